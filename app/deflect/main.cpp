@@ -1,0 +1,6 @@
+#include "platform/log/Log.h"
+
+int main() {
+    engine::Log::Info("Deflect");
+    return 0;
+}

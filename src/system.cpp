@@ -1,0 +1,1 @@
+// Anchors the game library so it links before its folders hold any source.
