@@ -1,0 +1,254 @@
+#pragma once
+// Fields: one description of what a type exposes, used to read it from JSON assets and to print it.
+//
+// A component or data record lists its fields once, next to their declarations:
+//
+//     float Speed = 2;
+//     Ref<Transform> m_Target;
+//     void Describe(Fields& f) override { f("Speed", Speed)("m_Target", m_Target); }
+//
+// Supported field types: bool, int, float, double, std::string, enums (integer or a name listed in
+// EnumNames<E>), Vector2/3/4, Color ([r,g,b,a] or "#RRGGBB[AA]"), Quaternion (Euler degrees
+// [x,y,z]), std::vector<T>, records with a `void Describe(Fields&)` member, Ref<GameObject>,
+// Ref<T> of a component type (an object path inside the template: "Child/Grandchild", "" for the
+// root) and TemplateRef (an asset path such as "templates/Ball.json").
+//
+// Reading never throws: a value of the wrong type is reported as an error line naming the file and
+// the JSON path, and the field keeps its value. Keys that name no field are reported too.
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+struct Template;
+using Json = nlohmann::json;
+
+/// An asset path to an object template; resolved when the owning asset loads.
+struct TemplateRef {
+    std::string Path;
+    std::shared_ptr<const Template> Target;
+    explicit operator bool() const { return Target != nullptr; }
+    bool operator==(std::nullptr_t) const { return Target == nullptr; }
+};
+
+/// Names of an enumeration's values for assets: specialise with
+/// `template <> inline const std::vector<std::pair<E, std::string_view>> EnumNames<E>{...};`
+template <class E>
+inline const std::vector<std::pair<E, std::string_view>> EnumNames{};
+
+/// Finds what references name while a template is read.
+class ReferenceResolver {
+public:
+    virtual ~ReferenceResolver() = default;
+    /// The object at `path` below the template's root, or nullptr.
+    virtual GameObject* FindObject(std::string_view path) = 0;
+    virtual std::shared_ptr<const Template> LoadTemplate(std::string_view assetPath) = 0;
+};
+
+class Fields {
+public:
+    enum class Mode { Read, Write };
+
+    /// Reads from `node`. `source` names the file, `path` the JSON path of `node`, for error lines.
+    static Fields Reader(const Json& node, std::string source, std::string path, ReferenceResolver* resolver = nullptr);
+    /// Writes into `node`.
+    static Fields Writer(Json& node);
+
+    Mode GetMode() const { return m_Mode; }
+
+    template <class T>
+    Fields& operator()(std::string_view name, T& value);
+
+    /// Reports every key of the node that no field visited. Returns how many there were.
+    int ReportUnknownKeys() const;
+    /// Errors reported by this reader and the readers it made for nested records.
+    int ErrorCount() const { return *m_Errors; }
+
+    // Used by the codecs.
+    void Error(std::string_view name, std::string_view message) const;
+    Fields Nested(const Json& node, std::string_view name) const;
+    ReferenceResolver* Resolver() const { return m_Resolver; }
+    std::string PathOf(std::string_view name) const;
+
+private:
+    Fields() = default;
+    template <class T>
+    bool read(const Json& v, T& value, std::string_view name);
+    template <class T>
+    Json write(const T& value);
+
+    Mode m_Mode = Mode::Read;
+    const Json* m_In = nullptr;
+    Json* m_Out = nullptr;
+    std::string m_Source;
+    std::string m_Path;
+    ReferenceResolver* m_Resolver = nullptr;
+    std::shared_ptr<std::set<std::string, std::less<>>> m_Visited = std::make_shared<std::set<std::string, std::less<>>>();
+    std::shared_ptr<int> m_Errors = std::make_shared<int>(0);
+};
+
+// ---- codecs ----
+
+template <class T>
+concept DescribedRecord = requires(T& t, Fields& f) { t.Describe(f); };
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+
+namespace detail {
+bool ReadFloats(const Json& v, float* out, int count);
+bool ReadColor(const Json& v, Color& out);
+GameObject* ResolveObject(Fields& f, const Json& v, std::string_view name);
+Component* FirstComponentMatching(GameObject& go, bool (*matches)(Component*));
+}  // namespace detail
+
+template <class T>
+Fields& Fields::operator()(std::string_view name, T& value) {
+    if (m_Mode == Mode::Write) {
+        (*m_Out)[std::string(name)] = write(value);
+        return *this;
+    }
+    m_Visited->insert(std::string(name));
+    if (!m_In || !m_In->is_object()) return *this;
+    auto it = m_In->find(name);
+    if (it == m_In->end()) return *this;
+    T parsed = value;
+    if (read(*it, parsed, name)) value = std::move(parsed);
+    return *this;
+}
+
+template <class T>
+bool Fields::read(const Json& v, T& value, std::string_view name) {
+    auto fail = [&](std::string_view expected) {
+        Error(name, std::string("expected ") + std::string(expected) + ", found " + v.dump());
+        return false;
+    };
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) return fail("true or false");
+        value = v.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        if (v.is_number_integer()) {
+            value = static_cast<T>(v.get<int>());
+            return true;
+        }
+        if (v.is_string())
+            for (const auto& [e, text] : EnumNames<T>)
+                if (text == v.get<std::string>()) {
+                    value = e;
+                    return true;
+                }
+        return fail("one of the names of the enumeration or an integer");
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!v.is_number_integer()) return fail("an integer");
+        value = v.get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!v.is_number()) return fail("a number");
+        value = v.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!v.is_string()) return fail("a string");
+        value = v.get<std::string>();
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
+        if (!detail::ReadFloats(v, &value[0], T::length())) return fail("an array of numbers");
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        Vector3 euler;
+        if (!detail::ReadFloats(v, &euler[0], 3)) return fail("Euler angles [x, y, z]");
+        value = Math::Euler(euler);
+    } else if constexpr (std::is_same_v<T, Color>) {
+        if (!detail::ReadColor(v, value)) return fail("a colour [r, g, b, a] or \"#RRGGBBAA\"");
+    } else if constexpr (IsVector<T>::value) {
+        if (!v.is_array()) return fail("an array");
+        T items;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            typename T::value_type item{};
+            if (read(v[i], item, std::string(name) + "[" + std::to_string(i) + "]")) items.push_back(std::move(item));
+        }
+        value = std::move(items);
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        if (!v.is_string()) return fail("an asset path");
+        value.Path = v.get<std::string>();
+        value.Target = m_Resolver ? m_Resolver->LoadTemplate(value.Path) : nullptr;
+        if (!value.Target) Error(name, "no template at '" + value.Path + "'");
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        if (v.is_null()) {
+            value = nullptr;
+            return true;
+        }
+        GameObject* go = detail::ResolveObject(*this, v, name);
+        if (!go) return false;
+        if constexpr (std::is_same_v<Target, GameObject>) {
+            value = go;
+        } else {
+            auto* c = detail::FirstComponentMatching(*go, [](Component* x) { return dynamic_cast<Target*>(x) != nullptr; });
+            if (!c) {
+                Error(name, "'" + v.get<std::string>() + "' has no " + std::string(Target::k_TypeName));
+                return false;
+            }
+            value = static_cast<Target*>(dynamic_cast<Target*>(c));
+        }
+    } else if constexpr (DescribedRecord<T>) {
+        if (!v.is_object()) return fail("an object");
+        Fields nested = Nested(v, name);
+        value.Describe(nested);
+        nested.ReportUnknownKeys();
+    } else {
+        static_assert(sizeof(T) == 0, "this field type is not supported by Fields");
+    }
+    return true;
+}
+
+template <class T>
+Json Fields::write(const T& value) {
+    if constexpr (std::is_enum_v<T>) {
+        for (const auto& [e, text] : EnumNames<T>)
+            if (e == value) return std::string(text);
+        return static_cast<int>(value);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
+        Json a = Json::array();
+        for (int i = 0; i < T::length(); ++i) a.push_back(value[i]);
+        return a;
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        const Vector3 e = Math::EulerAngles(value);
+        return Json::array({e.x, e.y, e.z});
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return Json::array({value.r, value.g, value.b, value.a});
+    } else if constexpr (IsVector<T>::value) {
+        Json a = Json::array();
+        for (const auto& item : value) a.push_back(write(item));
+        return a;
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        return value.Path;
+    } else if constexpr (IsRef<T>::value) {
+        return value ? Json(value->Name()) : Json(nullptr);
+    } else if constexpr (DescribedRecord<T>) {
+        Json node = Json::object();
+        Fields nested = Writer(node);
+        const_cast<T&>(value).Describe(nested);
+        return node;
+    } else {
+        static_assert(sizeof(T) == 0, "this field type is not supported by Fields");
+    }
+}
+
+}  // namespace engine
