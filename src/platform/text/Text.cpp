@@ -1,0 +1,99 @@
+#include "platform/text/Text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace engine::Text {
+
+namespace {
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+template <class F>
+std::string floatText(F value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    const F magnitude = std::abs(value);
+    // Plain digits in the range people read; scientific only for very small or large values.
+    const bool scientific = magnitude != 0 && (magnitude < F(1e-5) || magnitude >= F(1e15));
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   scientific ? std::chars_format::scientific : std::chars_format::fixed);
+    std::string text(buffer, end);
+    if (!scientific) return text;
+    // "1e-05" -> "1E-05": the exponent in capitals with at least two digits.
+    const auto e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    std::string exponent = text.substr(e + 1);
+    const char sign = exponent[0] == '-' ? '-' : '+';
+    if (exponent[0] == '-' || exponent[0] == '+') exponent.erase(0, 1);
+    while (exponent.size() < 2) exponent.insert(0, "0");
+    return mantissa + "E" + sign + exponent;
+}
+}  // namespace
+
+std::string ToText(bool value) { return value ? "True" : "False"; }
+std::string ToText(float value) { return floatText(value); }
+std::string ToText(double value) { return floatText(value); }
+std::string ToText(int value) { return std::to_string(value); }
+std::string ToText(long long value) { return std::to_string(value); }
+
+std::string Format(std::string_view pattern, std::initializer_list<std::string> args) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{') {
+            const auto close = pattern.find('}', i);
+            int index = 0;
+            if (close != std::string_view::npos && ParseInt(pattern.substr(i + 1, close - i - 1), index) &&
+                index >= 0 && static_cast<std::size_t>(index) < args.size()) {
+                out += *(args.begin() + index);
+                i = close;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+bool ParseInt(std::string_view text, int& out) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+bool ParseBool(std::string_view text, bool& out) {
+    text = trim(text);
+    auto equalsNoCase = [&](std::string_view word) {
+        if (text.size() != word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+        return true;
+    };
+    if (equalsNoCase("true")) out = true;
+    else if (equalsNoCase("false")) out = false;
+    else return false;
+    return true;
+}
+
+}  // namespace engine::Text
