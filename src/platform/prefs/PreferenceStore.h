@@ -45,8 +45,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    /// Folds the write-ahead log back into the file and truncates it. Costs a few milliseconds (two syncs), so call
-    /// it where a stall is not seen: level load, pause. Closing the store does the same.
+    /// Folds the write-ahead log back into the file and truncates it. It syncs both to disk (milliseconds, more the
+    /// longer the log), so call it where a stall is not seen: level load, pause. Closing the store does the same.
     void Checkpoint();
 
     /// The file the store lives in; empty when it fell back to memory.
