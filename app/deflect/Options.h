@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the deflect executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool Headless = false;
+    bool Demo = false;
+    bool Help = false;
+    /// Frames to run before quitting; 0 runs until the window closes (headless: a default length).
+    long Frames = 0;
+    /// Write a PNG every this many frames (and on notable events) into ScreenshotDir.
+    long ScreenshotEvery = 60;
+    std::optional<std::filesystem::path> ScreenshotDir;
+    std::optional<std::filesystem::path> DataDir;
+    std::optional<std::uint64_t> Seed;
+    int Width = 540;
+    int Height = 960;
+};
+
+/// Parses argv; on a bad option returns nullopt and writes why into `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+/// True when neither DISPLAY nor WAYLAND_DISPLAY names a display.
+bool NoDisplay();
+
+}  // namespace app
