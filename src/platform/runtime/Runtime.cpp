@@ -45,8 +45,9 @@ Runtime::~Runtime() {
     m_Tweens->KillAll(false);
     TweenEngine::SetCurrent(nullptr);
 #endif
-    m_Scene.reset();
+    m_Scene->DestroyAll();  // routines still run their owners' stop hooks
     m_Routines.reset();
+    m_Scene.reset();
     s_Current = nullptr;
 }
 

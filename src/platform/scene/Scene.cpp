@@ -18,8 +18,18 @@ void eraseTarget(std::vector<E>& entries, const Component* c) {
 
 Scene::Scene() = default;
 
-Scene::~Scene() {
-    // Tear down without callbacks: the game is over, nothing may run any more.
+Scene::~Scene() { DestroyAll(); }
+
+void Scene::DestroyAll() {
+    // Callbacks run (subscribers leave the process-wide lists); what they create is torn down too.
+    for (int pass = 0; pass < 8 && !m_Roots.empty(); ++pass) {
+        const std::vector<Transform*> roots = m_Roots;
+        for (Transform* root : roots) {
+            GameObject& go = root->GetGameObject();
+            go.m_DestroyRequested = true;
+            destroyNow(go);
+        }
+    }
     m_Roots.clear();
     m_Objects.clear();
 }

@@ -54,6 +54,9 @@ public:
     /// Destroys at once. Not allowed while the scene is iterating components.
     void DestroyImmediate(GameObject& object);
 
+    /// Destroys every object now, kept ones included, with their callbacks (the scene is closing).
+    void DestroyAll();
+
     /// Keeps a root object across ReloadScene (detaches it to the root first).
     void KeepAcrossReload(GameObject& object);
     /// Builds the scene content; ReloadScene destroys the non-kept roots and calls it again.
