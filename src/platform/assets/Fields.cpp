@@ -7,13 +7,15 @@
 
 namespace engine {
 
-Fields Fields::Reader(const Json& node, std::string source, std::string path, ReferenceResolver* resolver) {
+Fields Fields::Reader(const Json& node, std::string source, std::string path, ReferenceResolver* resolver,
+                      Reporting reporting) {
     Fields f;
     f.m_Mode = Mode::Read;
     f.m_In = &node;
     f.m_Source = std::move(source);
     f.m_Path = std::move(path);
     f.m_Resolver = resolver;
+    f.m_Reporting = reporting;
     return f;
 }
 
@@ -30,11 +32,11 @@ std::string Fields::PathOf(std::string_view name) const {
 
 void Fields::Error(std::string_view name, std::string_view message) const {
     ++*m_Errors;
-    Log::Error(m_Source + ": " + PathOf(name) + ": " + std::string(message));
+    if (m_Reporting == Reporting::Log) Log::Error(m_Source + ": " + PathOf(name) + ": " + std::string(message));
 }
 
 Fields Fields::Nested(const Json& node, std::string_view name) const {
-    Fields f = Reader(node, m_Source, PathOf(name), m_Resolver);
+    Fields f = Reader(node, m_Source, PathOf(name), m_Resolver, m_Reporting);
     f.m_Errors = m_Errors;
     return f;
 }

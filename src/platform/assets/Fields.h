@@ -9,7 +9,7 @@
 //
 // Supported field types: bool, int, float, double, std::string, enums (integer or a name listed in
 // EnumNames<E>), Vector2/3/4, Color ([r,g,b,a] or "#RRGGBB[AA]"), Quaternion (Euler degrees
-// [x,y,z]), std::vector<T>, records with a `void Describe(Fields&)` member, Ref<GameObject>,
+// [x,y,z]), std::vector<T>, std::optional<T> (empty while the key is absent), records with a `void Describe(Fields&)` member, Ref<GameObject>,
 // Ref<T> of a component type (an object path inside the template: "Child/Grandchild", "" for the
 // root) and TemplateRef (an asset path such as "templates/Ball.json").
 //
@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -59,9 +60,12 @@ public:
 class Fields {
 public:
     enum class Mode { Read, Write };
+    /// Whether a reader writes its errors to the log or only counts them (for content already checked once).
+    enum class Reporting { Log, Silent };
 
     /// Reads from `node`. `source` names the file, `path` the JSON path of `node`, for error lines.
-    static Fields Reader(const Json& node, std::string source, std::string path, ReferenceResolver* resolver = nullptr);
+    static Fields Reader(const Json& node, std::string source, std::string path, ReferenceResolver* resolver = nullptr,
+                         Reporting reporting = Reporting::Log);
     /// Writes into `node`.
     static Fields Writer(Json& node);
 
@@ -94,6 +98,7 @@ private:
     std::string m_Source;
     std::string m_Path;
     ReferenceResolver* m_Resolver = nullptr;
+    Reporting m_Reporting = Reporting::Log;
     std::shared_ptr<std::set<std::string, std::less<>>> m_Visited = std::make_shared<std::set<std::string, std::less<>>>();
     std::shared_ptr<int> m_Errors = std::make_shared<int>(0);
 };
@@ -107,6 +112,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -182,6 +191,10 @@ bool Fields::read(const Json& v, T& value, std::string_view name) {
             if (read(v[i], item, std::string(name) + "[" + std::to_string(i) + "]")) items.push_back(std::move(item));
         }
         value = std::move(items);
+    } else if constexpr (IsOptional<T>::value) {
+        typename T::value_type inner = value.value_or(typename T::value_type{});
+        if (!read(v, inner, name)) return false;
+        value = std::move(inner);
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         if (!v.is_string()) return fail("an asset path");
         value.Path = v.get<std::string>();
@@ -237,6 +250,8 @@ Json Fields::write(const T& value) {
         Json a = Json::array();
         for (const auto& item : value) a.push_back(write(item));
         return a;
+    } else if constexpr (IsOptional<T>::value) {
+        return value ? write(*value) : Json(nullptr);
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         return value.Path;
     } else if constexpr (IsRef<T>::value) {

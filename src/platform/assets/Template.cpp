@@ -1,0 +1,388 @@
+#include "platform/assets/Template.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <filesystem>
+#include <map>
+
+#include "platform/assets/AssetStore.h"
+#include "platform/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int k_LayerCount = 32;
+constexpr std::string_view k_DefaultObjectName = "GameObject";
+constexpr std::array<std::string_view, 9> k_NodeKeys = {"name", "layer",      "tag",      "active",  "transform",
+                                                        "rect", "components", "children", "template"};
+constexpr std::array<std::string_view, 3> k_PoseKeys = {"position", "rotation", "scale"};
+
+std::map<std::string, int, std::less<>>& layerNames() {
+    static std::map<std::string, int, std::less<>> names{{"Default", 0}};
+    return names;
+}
+
+std::string join(const std::string& path, std::string_view key) {
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+std::string indexed(const std::string& path, std::string_view key, std::size_t index) {
+    return join(path, std::string(key) + "[" + std::to_string(index) + "]");
+}
+
+GameObject& createPlainObject(Scene& scene, std::string name, Transform* parent) {
+    return scene.CreateGameObject(std::move(name), parent);
+}
+
+// ---- reading ----
+
+class TemplateParser {
+public:
+    TemplateParser(const std::string& source, AssetStore& store) : m_Source(source), m_Store(store) {}
+
+    void ParseNode(const Json& node, const std::string& path, TemplateNode& out) {
+        out.Path = path;
+        out.CreateObject = &createPlainObject;
+        reportUnknownKeys(node, path);
+        Fields f = Fields::Reader(node, m_Source, path);
+        f("name", out.Settings.Name)("tag", out.Settings.Tag)("active", out.Settings.Active);
+        if (auto it = node.find("layer"); it != node.end()) out.Settings.Layer = parseLayer(*it, join(path, "layer"));
+        if (auto it = node.find("template"); it != node.end()) parseInstance(*it, join(path, "template"), out);
+        parseTransform(node, path, out);
+        parseComponents(node, path, out);
+        parseChildren(node, path, out);
+    }
+
+private:
+    void error(const std::string& path, std::string_view message) const {
+        Log::Error(m_Source + ": " + (path.empty() ? "" : path + ": ") + std::string(message));
+    }
+
+    void reportUnknownKeys(const Json& node, const std::string& path) const {
+        for (const auto& [key, value] : node.items())
+            if (std::find(k_NodeKeys.begin(), k_NodeKeys.end(), key) == k_NodeKeys.end())
+                error(join(path, key), "unknown field");
+    }
+
+    std::optional<int> parseLayer(const Json& v, const std::string& path) const {
+        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < k_LayerCount) return v.get<int>();
+        if (v.is_string())
+            if (auto it = layerNames().find(v.get<std::string>()); it != layerNames().end()) return it->second;
+        error(path, "expected a layer number 0..31 or a layer name, found " + v.dump());
+        return std::nullopt;
+    }
+
+    void parseInstance(const Json& v, const std::string& path, TemplateNode& out) const {
+        if (!v.is_string()) {
+            error(path, "expected an asset path, found " + v.dump());
+            return;
+        }
+        out.Instance = m_Store.LoadTemplate(v.get<std::string>()).Value;
+        if (!out.Instance) error(path, "no template at '" + v.get<std::string>() + "'");
+    }
+
+    void parseTransform(const Json& node, const std::string& path, TemplateNode& out) const {
+        const auto transform = node.find("transform");
+        const auto rect = node.find("rect");
+        if (transform != node.end() && rect != node.end()) error(join(path, "rect"), "give either transform or rect");
+        if (rect != node.end()) {
+            parseRect(*rect, join(path, "rect"), out);
+        } else if (transform != node.end()) {
+            const std::string transformPath = join(path, "transform");
+            Fields f = Fields::Reader(*transform, m_Source, transformPath);
+            if (readPose(*transform, transformPath, f, out.Settings)) f.ReportUnknownKeys();
+        }
+    }
+
+    void parseRect(const Json& rect, const std::string& path, TemplateNode& out) const {
+        Fields f = Fields::Reader(rect, m_Source, path);
+        if (!readPose(rect, path, f, out.Settings)) return;
+        if (!out.Instance) {  // an instance's top object has its transform type already
+            const TransformFactory factory = TransformRegistry::Find("RectTransform");
+            if (!factory) {
+                error(path, "unknown transform type 'RectTransform'");
+                return;
+            }
+            out.CreateObject = factory;
+        }
+        out.TransformFields = FieldValues{rect, path};
+        for (std::string_view key : k_PoseKeys) out.TransformFields->Values.erase(std::string(key));
+    }
+
+    bool readPose(const Json& object, const std::string& path, Fields& f, ObjectSettings& settings) const {
+        if (!object.is_object()) {
+            error(path, "expected an object, found " + object.dump());
+            return false;
+        }
+        f("position", settings.Position)("rotation", settings.Rotation)("scale", settings.Scale);
+        return true;
+    }
+
+    void parseComponents(const Json& node, const std::string& path, TemplateNode& out) const {
+        const auto list = node.find("components");
+        if (list == node.end()) return;
+        if (!list->is_array()) {
+            error(join(path, "components"), "expected an array, found " + list->dump());
+            return;
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string itemPath = indexed(path, "components", i);
+            if (auto c = parseComponent((*list)[i], itemPath)) out.Components.push_back(std::move(*c));
+        }
+    }
+
+    std::optional<TemplateComponent> parseComponent(const Json& item, const std::string& path) const {
+        if (!item.is_object()) {
+            error(path, "expected an object, found " + item.dump());
+            return std::nullopt;
+        }
+        const auto type = item.find("type");
+        if (type == item.end() || !type->is_string()) {
+            error(join(path, "type"), "expected a component type name, found " + (type == item.end() ? "nothing" : type->dump()));
+            return std::nullopt;
+        }
+        TemplateComponent c;
+        c.Create = ComponentRegistry::Find(type->get<std::string>());
+        if (!c.Create) {
+            error(join(path, "type"), "unknown component type '" + type->get<std::string>() + "'");
+            return std::nullopt;
+        }
+        c.Fields = FieldValues{item, path};
+        Json& values = c.Fields.Values;
+        values.erase("type");
+        if (auto enabled = values.find("enabled"); enabled != values.end()) {
+            if (enabled->is_boolean())
+                c.Enabled = enabled->get<bool>();
+            else
+                error(join(path, "enabled"), "expected true or false, found " + enabled->dump());
+            values.erase(enabled);
+        }
+        return c;
+    }
+
+    void parseChildren(const Json& node, const std::string& path, TemplateNode& out) {
+        const auto list = node.find("children");
+        if (list == node.end()) return;
+        if (!list->is_array()) {
+            error(join(path, "children"), "expected an array, found " + list->dump());
+            return;
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& child = (*list)[i];
+            const std::string childPath = indexed(path, "children", i);
+            if (!child.is_object()) {
+                error(childPath, "expected an object, found " + child.dump());
+                continue;
+            }
+            ParseNode(child, childPath, out.Children.emplace_back());
+        }
+    }
+
+    const std::string& m_Source;
+    AssetStore& m_Store;
+};
+
+// ---- building ----
+
+/// Finds objects by path below the top of the template being read, and loads referenced templates.
+class TreeResolver final : public ReferenceResolver {
+public:
+    explicit TreeResolver(const std::vector<GameObject*>& sceneRoots) : m_SceneRoots(sceneRoots) {}
+
+    /// `top` nullptr: paths start at the scene roots of a scene instantiation.
+    void Set(GameObject* top, AssetStore* store) {
+        m_Top = top;
+        m_Store = store;
+    }
+
+    GameObject* FindObject(std::string_view path) override {
+        if (path.empty() || path == ".") return m_Top;
+        Transform* at = nullptr;
+        while (true) {
+            const std::size_t slash = path.find('/');
+            const std::string_view name = path.substr(0, slash);
+            at = at ? at->Find(name) : m_Top ? m_Top->GetTransform().Find(name) : findSceneRoot(name);
+            if (!at) return nullptr;
+            if (slash == std::string_view::npos) return &at->GetGameObject();
+            path.remove_prefix(slash + 1);
+        }
+    }
+
+    std::shared_ptr<const Template> LoadTemplate(std::string_view assetPath) override {
+        return m_Store ? m_Store->LoadTemplate(assetPath).Value : nullptr;
+    }
+
+private:
+    Transform* findSceneRoot(std::string_view name) const {
+        for (GameObject* root : m_SceneRoots)
+            if (root->Name() == name) return &root->GetTransform();
+        return nullptr;
+    }
+
+    const std::vector<GameObject*>& m_SceneRoots;
+    GameObject* m_Top = nullptr;
+    AssetStore* m_Store = nullptr;
+};
+
+/// Builds object trees in two passes: objects and components first, then their fields, so that
+/// references can name any object of the tree. Waking is left to the caller.
+class TreeBuilder {
+public:
+    /// Faults of `checked`'s own content are reported; everything else reads silently, since it was
+    /// checked when it loaded.
+    TreeBuilder(Scene& scene, const Template* checked) : m_Scene(scene), m_Checked(checked) {}
+
+    GameObject& Build(const Template& source, Transform* parent) {
+        return buildNode(source.Root, parent, source, nullptr, true);
+    }
+
+    /// Builds a child of the scene template's top object as a scene root.
+    GameObject& BuildSceneRoot(const Template& source, const TemplateNode& node) {
+        GameObject& root = buildNode(node, nullptr, source, nullptr, false);
+        m_SceneRoots.push_back(&root);
+        return root;
+    }
+
+    void ReadFields() {
+        TreeResolver resolver(m_SceneRoots);
+        for (const PendingRead& r : m_Reads) {
+            const bool checking = r.Owner == m_Checked;
+            resolver.Set(r.Top, r.Owner->Store);
+            Fields f = Fields::Reader(r.Fields->Values, r.Owner->Source, r.Fields->Path, &resolver,
+                                      checking ? Fields::Reporting::Log : Fields::Reporting::Silent);
+            r.Target->Describe(f);
+            if (checking) f.ReportUnknownKeys();
+        }
+    }
+
+    const std::vector<GameObject*>& SceneRoots() const { return m_SceneRoots; }
+
+private:
+    struct PendingRead {
+        Component* Target;
+        const FieldValues* Fields;
+        const Template* Owner;
+        GameObject* Top;
+    };
+
+    // `top`: the top object of the template that holds the node, nullptr for the scene roots and for
+    // the node that is the template's top itself (`isTop`).
+    GameObject& buildNode(const TemplateNode& node, Transform* parent, const Template& owner, GameObject* top,
+                          bool isTop) {
+        GameObject* go;
+        if (node.Instance) {
+            go = &buildNode(node.Instance->Root, parent, *node.Instance, nullptr, true);
+            if (node.Settings.Name) go->SetName(*node.Settings.Name);
+        } else {
+            go = &node.CreateObject(m_Scene, defaultName(node, owner, isTop), parent);
+        }
+        if (isTop) top = go;
+        apply(node.Settings, *go);
+        if (node.TransformFields) m_Reads.push_back({&go->GetTransform(), &*node.TransformFields, &owner, top});
+        for (const TemplateComponent& c : node.Components) {
+            Component& component = c.Create(*go);
+            if (!c.Enabled) component.SetEnabled(false);
+            m_Reads.push_back({&component, &c.Fields, &owner, top});
+        }
+        for (const TemplateNode& child : node.Children) buildNode(child, &go->GetTransform(), owner, top, false);
+        return *go;
+    }
+
+    static std::string defaultName(const TemplateNode& node, const Template& owner, bool isTop) {
+        if (node.Settings.Name) return *node.Settings.Name;
+        if (isTop) return std::filesystem::path(owner.Source).stem().string();
+        return std::string(k_DefaultObjectName);
+    }
+
+    static void apply(const ObjectSettings& s, GameObject& go) {
+        if (s.Layer) go.SetLayer(*s.Layer);
+        if (s.Tag) go.SetTag(*s.Tag);
+        if (s.Active) go.SetActive(*s.Active);
+        Transform& t = go.GetTransform();
+        if (s.Position) t.SetLocalPosition(*s.Position);
+        if (s.Rotation) t.SetLocalRotation(*s.Rotation);
+        if (s.Scale) t.SetLocalScale(*s.Scale);
+    }
+
+    Scene& m_Scene;
+    const Template* m_Checked;
+    std::vector<PendingRead> m_Reads;
+    std::vector<GameObject*> m_SceneRoots;
+};
+
+/// Builds the template once in a scene of its own, without waking anything, so that every fault of
+/// its fields (references included) is reported when it loads rather than at each instantiation.
+void check(const Template& t) {
+    Scene scratch;
+    Scene::AwakeSuspension suspension(scratch);
+    TreeBuilder builder(scratch, &t);
+    builder.Build(t, nullptr);
+    builder.ReadFields();
+}
+
+struct Placement {
+    Vector3 Position;
+    Quaternion Rotation;
+};
+
+GameObject& instantiate(Scene& scene, const Template& source, Transform* parent, const Placement* placement) {
+    GameObject* root;
+    {
+        Scene::AwakeSuspension suspension(scene);
+        TreeBuilder builder(scene, nullptr);
+        root = &builder.Build(source, parent);
+        if (placement) {
+            root->GetTransform().SetPosition(placement->Position);
+            root->GetTransform().SetRotation(placement->Rotation);
+        }
+        builder.ReadFields();
+    }
+    scene.WakeTrees({root});
+    return *root;
+}
+
+}  // namespace
+
+std::shared_ptr<const Template> ParseTemplate(const Json& top, std::string source, AssetStore& store) {
+    assert(top.is_object() && "the asset store rejects other tops");
+    auto t = std::make_shared<Template>();
+    t->Source = std::move(source);
+    t->Store = &store;
+    TemplateParser(t->Source, store).ParseNode(top, "", t->Root);
+    check(*t);
+    return t;
+}
+
+GameObject& Instantiate(Scene& scene, const Template& source, Transform* parent) {
+    return instantiate(scene, source, parent, nullptr);
+}
+
+GameObject& Instantiate(Scene& scene, const Template& source, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    const Placement placement{position, rotation};
+    return instantiate(scene, source, parent, &placement);
+}
+
+std::vector<GameObject*> InstantiateScene(Scene& scene, const Template& source) {
+    if (!source.Root.Components.empty())
+        Log::Error(source.Source + ": components: the top object of a scene is not created; its components are ignored");
+    std::vector<GameObject*> roots;
+    {
+        Scene::AwakeSuspension suspension(scene);
+        TreeBuilder builder(scene, nullptr);
+        for (const TemplateNode& node : source.Root.Children) builder.BuildSceneRoot(source, node);
+        builder.ReadFields();
+        roots = builder.SceneRoots();
+    }
+    scene.WakeTrees(roots);
+    return roots;
+}
+
+bool RegisterLayerName(std::string_view name, int layer) {
+    if (layer < 0 || layer >= k_LayerCount) return false;
+    return layerNames().emplace(std::string(name), layer).second;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// Templates: object trees described by JSON assets, read once and instantiated any number of times.
+//
+// A template file describes its top object; every object node may hold:
+//
+//     {
+//       "name": "Launcher", "layer": 11 (or a registered layer name), "tag": "Player", "active": true,
+//       "transform": {"position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1]},
+//       "components": [{"type": "BallShooter", "enabled": true, "Force": [0, 2, 9], "Target": "Aim/Tip"}],
+//       "children": [ ...object nodes... ]
+//     }
+//
+// - "rect" in place of "transform" gives the object a RectTransform (a registered transform type):
+//   its position, rotation and scale keys work as in "transform", the other keys go to the rect
+//   transform's Describe.
+// - {"template": "templates/Obstacle.json", ...} is an instance of another template; its name, layer,
+//   tag, active flag and pose keys override those of the instance's top object, and its components
+//   and children are added to it.
+// - Component fields are read through the component's Describe. Object references are paths below
+//   the top of the template that holds them ("" or "." for the top, "Arm/Hand"); template references
+//   are asset paths, loaded through the asset store.
+//
+// Every fault (bad values, unknown fields or types, references that find nothing, missing
+// templates, cycles) is reported once, when the template loads, as an error line
+// "file: JSON path: message"; the rest of the template still loads. To find them all, loading
+// builds the template once, without waking anything, in a scene of its own.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets/Fields.h"
+#include "platform/assets/Registry.h"
+
+namespace engine {
+
+class AssetStore;
+
+/// What a node says about its object; what it leaves out keeps the object's value.
+struct ObjectSettings {
+    std::optional<std::string> Name;
+    std::optional<int> Layer;
+    std::optional<std::string> Tag;
+    std::optional<bool> Active;
+    std::optional<Vector3> Position;
+    std::optional<Quaternion> Rotation;
+    std::optional<Vector3> Scale;
+};
+
+/// Values for a type's Describe, with the JSON path they came from for error lines.
+struct FieldValues {
+    Json Values;
+    std::string Path;
+};
+
+struct TemplateComponent {
+    ComponentFactory Create = nullptr;
+    bool Enabled = true;
+    /// The component's object without "type" and "enabled".
+    FieldValues Fields;
+};
+
+struct TemplateNode {
+    /// JSON path of the node, "" for the top.
+    std::string Path;
+    ObjectSettings Settings;
+    /// Set when the node is an instance of another template.
+    std::shared_ptr<const Template> Instance;
+    /// Creates the object with its transform type (nodes that are not instances).
+    TransformFactory CreateObject = nullptr;
+    /// The keys of a "rect" object other than the pose, for the transform type's Describe.
+    std::optional<FieldValues> TransformFields;
+    std::vector<TemplateComponent> Components;
+    std::vector<TemplateNode> Children;
+};
+
+/// A parsed template. Never changed after loading; shared by everything that instantiates it.
+struct Template {
+    /// The asset path, named in error lines.
+    std::string Source;
+    TemplateNode Root;
+    /// Loads the templates its fields reference; must outlive the template.
+    AssetStore* Store = nullptr;
+};
+
+/// Reads and checks a template from its JSON object, reporting every fault; `source` names it in error lines.
+std::shared_ptr<const Template> ParseTemplate(const Json& top, std::string source, AssetStore& store);
+
+/// A fresh copy of the template under `parent` (nullptr: the scene root). The whole tree is built
+/// and its fields read before anything wakes; then what is active wakes in one execution-order pass.
+GameObject& Instantiate(Scene& scene, const Template& source, Transform* parent = nullptr);
+/// The same with the top object placed at a world position and rotation before anything wakes.
+GameObject& Instantiate(Scene& scene, const Template& source, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+/// A scene described as a template: each child of its top object becomes a scene root, and all of
+/// them wake in one execution-order pass. References are paths from the roots ("Managers/Sound").
+std::vector<GameObject*> InstantiateScene(Scene& scene, const Template& source);
+
+/// Lets assets name a layer ("Ball") in place of its number. "Default" is 0. Returns true when added.
+bool RegisterLayerName(std::string_view name, int layer);
+
+}  // namespace engine
