@@ -1,0 +1,39 @@
+#pragma once
+// GLRenderer: the OpenGL 3.3 core backend.
+//
+// Needs a current OpenGL context (Window or OffscreenContext) for its whole life and must be
+// destroyed before that context. Every frame is drawn into the renderer's own multisampled
+// framebuffer at the frame's size and resolved; Present copies that to the window and Capture
+// reads it back, so screenshots work at any size, with or without a window.
+#include <memory>
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+struct GLRendererOptions {
+    int Samples = 4;              // MSAA samples of the frame buffer; 1 turns it off
+    int ShadowMapSize = 1024;     // texels per side of the light's depth map
+};
+
+class GLRenderer final : public Renderer {
+public:
+    /// nullptr with a message when the context lacks what the renderer needs.
+    static std::unique_ptr<GLRenderer> Create(const GLRendererOptions& options, std::string* error);
+    ~GLRenderer() override;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    void Render(const RenderFrame& frame) override;
+    void Present(RenderSurface& surface) override;
+    bool Capture(Image& out, std::string* error) override;
+
+    struct Impl;
+
+private:
+    explicit GLRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace engine

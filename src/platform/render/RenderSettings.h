@@ -1,0 +1,48 @@
+#pragma once
+// RenderSettings: the scene-wide look shared by every camera: sky, ambient light and fog.
+//
+// One process-wide value (RenderSettings::Active()) that game code reads and changes at run time,
+// as windows that swap the lighting and restore it afterwards do. A RenderEnvironment component in
+// a scene template sets it when the scene wakes.
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+/// The sky drawn behind everything: a vertical gradient from Bottom through Horizon to Top.
+struct SkyGradient {
+    Color Top = Color::FromBytes(110, 170, 235);
+    Color Horizon = Color::FromBytes(214, 234, 248);
+    Color Bottom = Color::FromBytes(236, 226, 214);
+
+    bool operator==(const SkyGradient&) const = default;
+    void Describe(Fields& f) { f("Top", Top)("Horizon", Horizon)("Bottom", Bottom); }
+};
+
+struct RenderSettings {
+    SkyGradient Sky;
+    Color AmbientColor = Color::FromBytes(150, 160, 180);
+    bool Fog = true;
+    Color FogColor = Color::FromBytes(214, 234, 248);
+    /// Exponential fog: the share of a surface's colour left at distance d is exp(-FogDensity * d).
+    float FogDensity = 0.01f;
+
+    void Describe(Fields& f) {
+        f("Sky", Sky)("AmbientColor", AmbientColor)("Fog", Fog)("FogColor", FogColor)("FogDensity", FogDensity);
+    }
+
+    /// The settings every camera draws with.
+    static RenderSettings& Active();
+};
+
+/// Authored render settings of a scene; copied into RenderSettings::Active() on Awake.
+class RenderEnvironment : public Component {
+    DEFLECT_COMPONENT(RenderEnvironment)
+
+    RenderSettings Settings;
+    void Awake() override { RenderSettings::Active() = Settings; }
+    void Describe(Fields& f) override { Settings.Describe(f); }
+};
+
+}  // namespace engine
