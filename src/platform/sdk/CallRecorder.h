@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdk/TextPairs.h"
+
 namespace engine {
 
 using OrderedJson = nlohmann::ordered_json;
@@ -38,6 +40,9 @@ private:
     bool m_Opened = false;
     bool m_Failed = false;
 };
+
+/// The pairs as one JSON object, in their order.
+OrderedJson ToJsonObject(const TextPairs& pairs);
 
 /// A secret as records may show it: empty stays empty, anything else is replaced, keeping at most its last four
 /// characters when it is long enough that they give nothing away.

@@ -24,6 +24,13 @@ public:
     static void SetCurrent(DeviceInfo* device);
 };
 
+/// True when the current device says it is an authoring tool; false without a device.
+inline bool IsRunningInEditor() { return DeviceInfo::Current() && DeviceInfo::Current()->IsEditor(); }
+/// The current device's platform; Linux without a device.
+inline RuntimePlatform CurrentPlatform() {
+    return DeviceInfo::Current() ? DeviceInfo::Current()->Platform() : RuntimePlatform::Linux;
+}
+
 /// The desktop this build runs on. Its identifier is a random one made at the first request and kept in the file
 /// "device-id" under its folder, so it names the installation, not the machine.
 class DesktopDevice final : public DeviceInfo {

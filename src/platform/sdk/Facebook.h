@@ -61,6 +61,8 @@ public:
     void SetUserId(std::string_view userId) override;
     void UpdateUserProperties(const TextPairs& properties) override;
     std::vector<std::string> AppIds() const override { return m_AppIds; }
+    /// The application ids of the SDK's settings.
+    void SetAppIds(std::vector<std::string> appIds) { m_AppIds = std::move(appIds); }
 
     /// Completes the initialisations requested on earlier frames.
     void BeginFrame() override;
