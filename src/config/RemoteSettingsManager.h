@@ -30,6 +30,10 @@ public:
     /// Deletes every key of the preference store.
     void ClearPreferences();
 
+    /// The holder set of the registry's remote-settings manager; without one, a holder set with the construction
+    /// keys and defaults, which reads the same stored values.
+    static const ::TessalySDKSlim::FirebaseRemoteConfig& ActiveConfig();
+
     /// True once the announcement was made.
     bool IsAnnounced() const { return m_IsAnnounced; }
 
