@@ -1,12 +1,17 @@
 #pragma once
-// SingletonConfigAsset<T>: access to the one configuration asset of type T, loaded by type from the
-// asset store on first use and kept for the rest of the run.
+// SingletonConfigAsset<T>: access to the one configuration asset of type T. The first use takes the
+// assets of the type the store has loaded, else loads every asset of the type under its root, and
+// keeps the first for the rest of the run.
 //
-// More than one asset of the type: the first is used, after an error line. None: an error line and
-// no value; callers must then go on with their own defaults.
+// More than one asset of the type: the first (in asset path order) is used, after an error line.
+// None: an error line and no value; callers then go on without it.
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/assets/AssetStore.h"
 #include "platform/assets/ConfigAsset.h"
+#include "platform/log/Log.h"
 
 namespace TessalySDKSlim {
 
@@ -15,11 +20,29 @@ class SingletonConfigAsset : public engine::ConfigAsset {
 public:
     /// The asset, or nullptr when the store has none of the type.
     static T* Instance();
-    /// Forgets the asset found, so the next Instance() loads again (after the store changed).
+    /// Forgets the asset found, so the next Instance() looks again (after the asset store changed).
     static void ClearInstance() { s_Instance.reset(); }
 
 private:
     static inline std::shared_ptr<T> s_Instance;
 };
+
+template <class T>
+T* SingletonConfigAsset<T>::Instance() {
+    if (s_Instance) return s_Instance.get();
+    engine::AssetStore& store = engine::AssetStore::Current();
+    std::vector<std::shared_ptr<T>> found = store.template Loaded<T>();
+    if (found.empty()) found = store.template LoadAll<T>();
+    if (!found.empty() && found.front()) s_Instance = found.front();
+
+    const std::string prefix = "[SingletonConfigAsset] ";
+    const std::string typeName(T::k_TypeName);
+    if (found.size() > 1)
+        engine::Log::Error(prefix + "You have more than 1 object of type - " + typeName + ". Choosing first.");
+    else if (found.empty())
+        engine::Log::Error(prefix + "Something is wrong. Can't find the object - " + typeName +
+                           ". Make sure it's on the Resources folder.");
+    return s_Instance.get();
+}
 
 }  // namespace TessalySDKSlim
