@@ -208,9 +208,32 @@ public:
 
     void Describe(engine::Fields& f) override;
 
-    /// What the game cannot run without (non-empty template lists, an "ImpactGround" effect, positive
-    /// bonus and gift intervals, a camera pose at StartGameCameraIndex...), one readable line each.
+    /// What the game cannot run without, one line each naming the field: template lists that are
+    /// empty or name missing templates, no SoundFX, no "ImpactGround" effect, bonus or gift intervals
+    /// below 1, no camera pose at StartGameCameraIndex.
     std::vector<std::string> Problems() const;
+    /// Problems() of the asset, or why there is none; empty when the game can start.
+    static std::vector<std::string> StartupProblems();
 };
 
 }  // namespace Project::Core
+
+// Eases are written by name in the asset ("InOutSine").
+template <>
+inline const std::vector<std::pair<engine::Ease, std::string_view>> engine::EnumNames<engine::Ease> = [] {
+    std::vector<std::pair<Ease, std::string_view>> names;
+    for (int i = 0; i <= static_cast<int>(Ease::InOutBounce); ++i)
+        names.emplace_back(static_cast<Ease>(i), EaseName(static_cast<Ease>(i)));
+    return names;
+}();
+
+template <>
+inline const std::vector<std::pair<Project::Core::InputType, std::string_view>>
+    engine::EnumNames<Project::Core::InputType>{{Project::Core::InputType::TapToThrow, "TapToThrow"},
+                                                {Project::Core::InputType::ThrowOnRelease, "ThrowOnRelease"},
+                                                {Project::Core::InputType::ConstantShooting, "ConstantShooting"}};
+
+template <>
+inline const std::vector<std::pair<Project::Core::LevelGeneration, std::string_view>>
+    engine::EnumNames<Project::Core::LevelGeneration>{{Project::Core::LevelGeneration::Random, "Random"},
+                                                      {Project::Core::LevelGeneration::Sequencial, "Sequencial"}};

@@ -54,3 +54,8 @@ public:
 };
 
 }  // namespace TessalySDKSlim
+
+template <>
+inline const std::vector<std::pair<TessalySDKSlim::ePopupMode, std::string_view>>
+    engine::EnumNames<TessalySDKSlim::ePopupMode>{{TessalySDKSlim::ePopupMode::LevelLoad, "LevelLoad"},
+                                                  {TessalySDKSlim::ePopupMode::LevelComplete, "LevelComplete"}};

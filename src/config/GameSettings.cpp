@@ -1,0 +1,22 @@
+#include "config/GameSettings.h"
+
+namespace TessalySDKSlim {
+
+DEFLECT_REGISTER_CONFIG_ASSET(GameSettings);
+
+void GeneralEditor::Describe(engine::Fields& f) {
+    f("IsDebugEnabled", IsDebugEnabled)("AppsFlyerId", AppsFlyerId)("AppStoreId", AppStoreId)(
+        "GooglePlayId", GooglePlayId);
+}
+
+void AnalyticsEditor::Describe(engine::Fields& f) {
+    f("GameAnalyticsCustomDimensions01", GameAnalyticsCustomDimensions01)(
+        "GameAnalyticsCustomDimensions02", GameAnalyticsCustomDimensions02)(
+        "GameAnalyticsCustomDimensions03", GameAnalyticsCustomDimensions03);
+}
+
+void RateUsEditor::Describe(engine::Fields& f) { f("RateUsLevels", RateUsLevels)("RateUsPopupMode", RateUsPopupMode); }
+
+void GameSettings::Describe(engine::Fields& f) { f("General", General)("Analytics", Analytics)("RateUs", RateUs); }
+
+}  // namespace TessalySDKSlim
