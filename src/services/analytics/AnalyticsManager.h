@@ -178,8 +178,6 @@ private:
     void logAdShown(std::string_view i_AppsFlyerEvent, std::string_view i_Type, std::string_view i_Place,
                     std::string_view i_Action, std::string_view i_Success);
     void tryShowRateUs(int i_Level, bool i_OnLevelComplete);
-
-    CallbackList<bool>::Token m_RemoteConfigToken = 0;
 };
 
 class AnalyticsManager final : public AnalyticsManagerBase {
