@@ -76,7 +76,7 @@ AssetResult<const Json> AssetStore::readJson(const std::string& assetPath) const
     std::error_code ec;
     std::ifstream in;
     if (fs::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-    if (!in) return fail<const Json>(assetPath + ": no such asset file under " + m_Root.string());
+    if (!in.is_open()) return fail<const Json>(assetPath + ": no such asset file under " + m_Root.string());
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
         return {std::make_shared<const Json>(Json::parse(text)), {}};

@@ -16,6 +16,7 @@ Fields Fields::Reader(const Json& node, std::string source, std::string path, Re
     f.m_Path = std::move(path);
     f.m_Resolver = resolver;
     f.m_Reporting = reporting;
+    if (reporting == Reporting::Log) f.m_Visited = std::make_shared<std::set<std::string, std::less<>>>();
     return f;
 }
 
@@ -42,7 +43,7 @@ Fields Fields::Nested(const Json& node, std::string_view name) const {
 }
 
 int Fields::ReportUnknownKeys() const {
-    if (m_Mode != Mode::Read || !m_In || !m_In->is_object()) return 0;
+    if (m_Mode != Mode::Read || !m_Visited || !m_In || !m_In->is_object()) return 0;
     int unknown = 0;
     for (auto it = m_In->begin(); it != m_In->end(); ++it) {
         if (m_Visited->count(it.key())) continue;

@@ -60,7 +60,8 @@ public:
 class Fields {
 public:
     enum class Mode { Read, Write };
-    /// Whether a reader writes its errors to the log or only counts them (for content already checked once).
+    /// Log: errors are written to the log. Silent, for content already checked once: errors are only
+    /// counted and keys are not tracked, so ReportUnknownKeys finds none.
     enum class Reporting { Log, Silent };
 
     /// Reads from `node`. `source` names the file, `path` the JSON path of `node`, for error lines.
@@ -99,7 +100,7 @@ private:
     std::string m_Path;
     ReferenceResolver* m_Resolver = nullptr;
     Reporting m_Reporting = Reporting::Log;
-    std::shared_ptr<std::set<std::string, std::less<>>> m_Visited = std::make_shared<std::set<std::string, std::less<>>>();
+    std::shared_ptr<std::set<std::string, std::less<>>> m_Visited;  // null when silent
     std::shared_ptr<int> m_Errors = std::make_shared<int>(0);
 };
 
@@ -136,7 +137,7 @@ Fields& Fields::operator()(std::string_view name, T& value) {
         (*m_Out)[std::string(name)] = write(value);
         return *this;
     }
-    m_Visited->insert(std::string(name));
+    if (m_Visited) m_Visited->insert(std::string(name));
     if (!m_In || !m_In->is_object()) return *this;
     auto it = m_In->find(name);
     if (it == m_In->end()) return *this;
@@ -176,7 +177,8 @@ bool Fields::read(const Json& v, T& value, std::string_view name) {
         if (!v.is_string()) return fail("a string");
         value = v.get<std::string>();
     } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
-        if (!detail::ReadFloats(v, &value[0], T::length())) return fail("an array of numbers");
+        if (!detail::ReadFloats(v, &value[0], T::length()))
+            return fail("an array of " + std::to_string(T::length()) + " numbers");
     } else if constexpr (std::is_same_v<T, Quaternion>) {
         Vector3 euler;
         if (!detail::ReadFloats(v, &euler[0], 3)) return fail("Euler angles [x, y, z]");

@@ -17,7 +17,7 @@ constexpr int k_LayerCount = 32;
 constexpr std::string_view k_DefaultObjectName = "GameObject";
 constexpr std::array<std::string_view, 9> k_NodeKeys = {"name", "layer",      "tag",      "active",  "transform",
                                                         "rect", "components", "children", "template"};
-constexpr std::array<std::string_view, 3> k_PoseKeys = {"position", "rotation", "scale"};
+constexpr std::array<std::string_view, 4> k_TransformKeys = {"position", "rotation", "scale", "$type"};
 
 std::map<std::string, int, std::less<>>& layerNames() {
     static std::map<std::string, int, std::less<>> names{{"Default", 0}};
@@ -83,41 +83,38 @@ private:
         if (!out.Instance) error(path, "no template at '" + v.get<std::string>() + "'");
     }
 
+    // "transform" or "rect": the pose, the transform type ("$type"; "rect" means a RectTransform) and
+    // the type's own fields, read by its Describe when the object is built.
     void parseTransform(const Json& node, const std::string& path, TemplateNode& out) const {
         const auto transform = node.find("transform");
         const auto rect = node.find("rect");
         if (transform != node.end() && rect != node.end()) error(join(path, "rect"), "give either transform or rect");
-        if (rect != node.end()) {
-            parseRect(*rect, join(path, "rect"), out);
-        } else if (transform != node.end()) {
-            const std::string transformPath = join(path, "transform");
-            Fields f = Fields::Reader(*transform, m_Source, transformPath);
-            if (readPose(*transform, transformPath, f, out.Settings)) f.ReportUnknownKeys();
+        const bool isRect = rect != node.end();
+        if (!isRect && transform == node.end()) return;
+        const Json& object = isRect ? *rect : *transform;
+        const std::string objectPath = join(path, isRect ? "rect" : "transform");
+        if (!object.is_object()) {
+            error(objectPath, "expected an object, found " + object.dump());
+            return;
         }
-    }
-
-    void parseRect(const Json& rect, const std::string& path, TemplateNode& out) const {
-        Fields f = Fields::Reader(rect, m_Source, path);
-        if (!readPose(rect, path, f, out.Settings)) return;
-        if (!out.Instance) {  // an instance's top object has its transform type already
-            const TransformFactory factory = TransformRegistry::Find("RectTransform");
-            if (!factory) {
-                error(path, "unknown transform type 'RectTransform'");
+        Fields f = Fields::Reader(object, m_Source, objectPath);
+        std::optional<std::string> type;
+        f("position", out.Settings.Position)("rotation", out.Settings.Rotation)("scale", out.Settings.Scale);
+        f("$type", type);
+        if (out.Instance) {
+            if (type) error(join(objectPath, "$type"), "an instance keeps the transform type of its template");
+        } else {
+            const std::string typeName = type.value_or(isRect ? "RectTransform" : "Transform");
+            out.CreateObject = TransformRegistry::Find(typeName);
+            if (!out.CreateObject) {
+                error(type ? join(objectPath, "$type") : objectPath, "unknown transform type '" + typeName + "'");
+                out.CreateObject = &createPlainObject;
                 return;
             }
-            out.CreateObject = factory;
         }
-        out.TransformFields = FieldValues{rect, path};
-        for (std::string_view key : k_PoseKeys) out.TransformFields->Values.erase(std::string(key));
-    }
-
-    bool readPose(const Json& object, const std::string& path, Fields& f, ObjectSettings& settings) const {
-        if (!object.is_object()) {
-            error(path, "expected an object, found " + object.dump());
-            return false;
-        }
-        f("position", settings.Position)("rotation", settings.Rotation)("scale", settings.Scale);
-        return true;
+        Json rest = object;
+        for (std::string_view key : k_TransformKeys) rest.erase(std::string(key));
+        if (!rest.empty()) out.TransformFields = FieldValues{std::move(rest), objectPath};
     }
 
     void parseComponents(const Json& node, const std::string& path, TemplateNode& out) const {
