@@ -156,11 +156,15 @@ struct GLRenderer::Impl {
     void SetEnvironment(const Program& p, const RenderFrame& frame, const ViewDraw& view) const;
     void UploadInstances(const std::vector<std::uint32_t>& order, const auto& fill);
     void DrawRanges(const std::vector<DrawRange>& ranges);
-    Matrix4 FitShadow(const RenderFrame& frame, const ViewPlan& plan) const;
+    struct ShadowFit {
+        Matrix4 ViewProjection{1};
+        float TexelWorldSize = 0;
+    };
+    ShadowFit FitShadow(const RenderFrame& frame, const ViewPlan& plan) const;
     void DrawView(const RenderFrame& frame, const ViewPlan& plan);
     void DrawSky(const RenderFrame& frame, const ViewDraw& view);
     void DrawShadowMap(const ViewPlan& plan, const Matrix4& lightViewProjection);
-    void DrawMeshes(const RenderFrame& frame, const ViewPlan& plan, const Matrix4& lightViewProjection, bool seeThrough);
+    void DrawMeshes(const RenderFrame& frame, const ViewPlan& plan, const ShadowFit& shadow, bool seeThrough);
     void DrawOutlines(const RenderFrame& frame, const ViewPlan& plan);
     void DrawParticles(const RenderFrame& frame, const ViewPlan& plan);
     void DrawUI(const UIDrawList& list, PixelSize size);
@@ -365,7 +369,7 @@ void GLRenderer::Impl::DrawRanges(const std::vector<DrawRange>& ranges) {
     }
 }
 
-Matrix4 GLRenderer::Impl::FitShadow(const RenderFrame& frame, const ViewPlan& plan) const {
+GLRenderer::Impl::ShadowFit GLRenderer::Impl::FitShadow(const RenderFrame& frame, const ViewPlan& plan) const {
     // Light space: x and y across the light, z along it. A shadow lands at the caster's own x and y,
     // so x and y only need to cover the casters; z must also reach every receiver behind them.
     const Vector3 dir = frame.Light.Direction;
@@ -390,7 +394,8 @@ Matrix4 GLRenderer::Impl::FitShadow(const RenderFrame& frame, const ViewPlan& pl
     const float margin = 0.05f * std::max(1.0f, glm::length(casterMax - casterMin));
     const Matrix4 projection = glm::orthoLH_NO(casterMin.x - margin, casterMax.x + margin, casterMin.y - margin,
                                                casterMax.y + margin, casterMin.z - margin, allMax.z + margin);
-    return projection * lightView;
+    const float extent = std::max(casterMax.x - casterMin.x, casterMax.y - casterMin.y) + 2 * margin;
+    return {projection * lightView, extent / static_cast<float>(Options.ShadowMapSize)};
 }
 
 void GLRenderer::Impl::DrawSky(const RenderFrame& frame, const ViewDraw& view) {
@@ -423,7 +428,7 @@ void GLRenderer::Impl::DrawShadowMap(const ViewPlan& plan, const Matrix4& lightV
     glViewport(0, 0, Scene.Size.Width, Scene.Size.Height);
 }
 
-void GLRenderer::Impl::DrawMeshes(const RenderFrame& frame, const ViewPlan& plan, const Matrix4& lightViewProjection,
+void GLRenderer::Impl::DrawMeshes(const RenderFrame& frame, const ViewPlan& plan, const ShadowFit& shadow,
                                   bool seeThrough) {
     const ViewDraw& view = *plan.View;
     const auto& order = seeThrough ? plan.TransparentOrder : plan.OpaqueOrder;
@@ -432,7 +437,8 @@ void GLRenderer::Impl::DrawMeshes(const RenderFrame& frame, const ViewPlan& plan
     Mesh.Use();
     SetEnvironment(Mesh, frame, view);
     Mesh.Set("uViewProjection", view.Projection * view.View);
-    Mesh.Set("uLightViewProjection", lightViewProjection);
+    Mesh.Set("uLightViewProjection", shadow.ViewProjection);
+    Mesh.Set("uShadowNormalOffset", 1.5f * shadow.TexelWorldSize);
     Mesh.Set("uShadowStrength", plan.Shadows ? Math::Clamp01(frame.Light.ShadowStrength) : 0.0f);
     Mesh.Set("uShadowTexel", 1.0f / static_cast<float>(Options.ShadowMapSize));
     Mesh.Set("uShadowMap", 0);
@@ -533,11 +539,11 @@ void GLRenderer::Impl::DrawView(const RenderFrame& frame, const ViewPlan& plan) 
         case CameraClear::Nothing: glClear(GL_STENCIL_BUFFER_BIT); break;
     }
     if (view.Clear == CameraClear::Sky) DrawSky(frame, view);
-    const Matrix4 lightViewProjection = plan.Shadows ? FitShadow(frame, plan) : Matrix4(1);
-    if (plan.Shadows) DrawShadowMap(plan, lightViewProjection);
-    DrawMeshes(frame, plan, lightViewProjection, false);
+    const ShadowFit shadow = plan.Shadows ? FitShadow(frame, plan) : ShadowFit{};
+    if (plan.Shadows) DrawShadowMap(plan, shadow.ViewProjection);
+    DrawMeshes(frame, plan, shadow, false);
     DrawOutlines(frame, plan);  // on the opaque scene, under see-through meshes and particles
-    DrawMeshes(frame, plan, lightViewProjection, true);
+    DrawMeshes(frame, plan, shadow, true);
     DrawParticles(frame, plan);
 }
 

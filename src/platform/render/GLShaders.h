@@ -67,6 +67,7 @@ layout(location = 8) in vec4 aExtra;
 inline constexpr const char* k_MeshVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform float uShadowNormalOffset;  // world units; looks up the shadow a little off the surface
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
@@ -78,7 +79,7 @@ void main() {
     vNormal = transpose(inverse(mat3(aWorld))) * aNormal;
     vColor = aColor;
     vRim = aExtra;
-    vLightPos = uLightViewProjection * world;
+    vLightPos = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";

@@ -12,7 +12,7 @@ class Light : public Component {
     DEFLECT_COMPONENT(Light)
 
     Color LightColor = {1.0f, 0.97f, 0.92f, 1};
-    float Intensity = 1;
+    float Intensity = 0.9f;
     /// How dark the soft shadows are: 0 none, 1 only ambient light in shadow.
     float ShadowStrength = 0.45f;
 

@@ -12,9 +12,9 @@ namespace engine {
 
 /// The sky drawn behind everything: a vertical gradient from Bottom through Horizon to Top.
 struct SkyGradient {
-    Color Top = Color::FromBytes(110, 170, 235);
-    Color Horizon = Color::FromBytes(214, 234, 248);
-    Color Bottom = Color::FromBytes(236, 226, 214);
+    Color Top = Color::FromBytes(84, 156, 236);
+    Color Horizon = Color::FromBytes(200, 228, 250);
+    Color Bottom = Color::FromBytes(236, 226, 212);
 
     bool operator==(const SkyGradient&) const = default;
     void Describe(Fields& f) { f("Top", Top)("Horizon", Horizon)("Bottom", Bottom); }
@@ -22,9 +22,9 @@ struct SkyGradient {
 
 struct RenderSettings {
     SkyGradient Sky;
-    Color AmbientColor = Color::FromBytes(150, 160, 180);
+    Color AmbientColor = Color::FromBytes(126, 132, 150);
     bool Fog = true;
-    Color FogColor = Color::FromBytes(214, 234, 248);
+    Color FogColor = Color::FromBytes(200, 228, 250);
     /// Exponential fog: the share of a surface's colour left at distance d is exp(-FogDensity * d).
     float FogDensity = 0.01f;
 
