@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-// TEMPORARY until the tween engine lands: the runtime runs without tweens.
-#if __has_include("platform/tween/TweenEngine.h")
 #include "platform/tween/TweenEngine.h"
-#define DEFLECT_HAS_TWEENS 1
-#endif
 
 namespace engine {
 
@@ -15,36 +11,21 @@ namespace {
 Runtime* s_Current = nullptr;
 }
 
-void Runtime::TweenDeleter::operator()(TweenEngine* t) const {
-#ifdef DEFLECT_HAS_TWEENS
-    delete t;
-#else
-    (void)t;
-#endif
-}
-
 Runtime::Runtime(std::unique_ptr<Clock> clock)
     : m_Clock(std::move(clock)),
       m_Scene(std::make_unique<Scene>()),
       m_Routines(std::make_unique<RoutineScheduler>(*m_Scene)),
-      m_Tweens(nullptr) {
-#ifdef DEFLECT_HAS_TWEENS
-    m_Tweens.reset(new TweenEngine());
-#endif
+      m_Tweens(std::make_unique<TweenEngine>()) {
     assert(!s_Current && "only one Runtime at a time");
     s_Current = this;
-#ifdef DEFLECT_HAS_TWEENS
     TweenEngine::SetCurrent(m_Tweens.get());
-#endif
     Time::s_State = {};
     m_LastNow = m_Clock->Now();
 }
 
 Runtime::~Runtime() {
-#ifdef DEFLECT_HAS_TWEENS
     m_Tweens->KillAll(false);
     TweenEngine::SetCurrent(nullptr);
-#endif
     m_Scene->DestroyAll();  // routines still run their owners' stop hooks
     m_Routines.reset();
     m_Scene.reset();
@@ -94,9 +75,7 @@ void Runtime::RunFrame() {
     m_Scene->RunStarts();
     m_Scene->RunUpdate();
     m_Routines->TickFrame();
-#ifdef DEFLECT_HAS_TWEENS
     m_Tweens->Update(t.DeltaTime, t.UnscaledDeltaTime);
-#endif
     m_Scene->RunLateUpdate();
     for (FrameSystem* s : m_Systems) s->Render();
     m_Routines->TickEndOfFrame();

@@ -63,10 +63,7 @@ private:
     std::unique_ptr<Clock> m_Clock;
     std::unique_ptr<Scene> m_Scene;
     std::unique_ptr<RoutineScheduler> m_Routines;
-    struct TweenDeleter {
-        void operator()(TweenEngine* t) const;
-    };
-    std::unique_ptr<TweenEngine, TweenDeleter> m_Tweens;
+    std::unique_ptr<TweenEngine> m_Tweens;
     std::vector<FrameSystem*> m_Systems;
     double m_LastNow = 0;
     double m_FixedAccumulator = 0;
