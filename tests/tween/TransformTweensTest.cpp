@@ -108,6 +108,14 @@ TEST_F(TransformTweenTest, FastRotationTakesTheShortWayRound) {
     EXPECT_LT(AngleBetween(transform.LocalRotation(), Math::Euler({0, 350, 0})), 0.01f);
 }
 
+TEST_F(TransformTweenTest, IncrementalRotationsCarryOnFromEachPassesEnd) {
+    Tweens::LocalRotate(transform, {0, 90, 0}, 1).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
+    RunUntil(1.5);
+    EXPECT_LT(AngleBetween(transform.LocalRotation(), Math::Euler({0, 135, 0})), 0.01f);
+    RunUntil(3);
+    EXPECT_LT(AngleBetween(transform.LocalRotation(), Math::Euler({0, 270, 0})), 0.01f);
+}
+
 TEST_F(TransformTweenTest, LocalAxisAddTurnsAboutTheObjectsOwnAxesAndCanSpinForever) {
     const Quaternion start = Math::Euler({0, 90, 0});
     transform.SetRotation(start);

@@ -267,3 +267,22 @@ TEST_F(TweenTest, DestroyingTheEngineFreesItsTweensWithoutCallbacks) {
     EXPECT_FALSE(handle.IsActive());
     EXPECT_FALSE(called);
 }
+
+TEST_F(TweenTest, ColoursAndVectorsMoveEveryChannelAndEndExactly) {
+    Color colour{0.5f, 0.5f, 0.5f, 1};
+    Vector2 point{0, 0};
+    Tweens::To<Color>([&] { return colour; }, [&](const Color& c) { colour = c; }, Color{1, 0, 0.25f, 0}, 1)
+        .SetEase(Ease::Linear);
+    Tweens::To<Vector2>([&] { return point; }, [&](const Vector2& p) { point = p; }, Vector2{3, -1}, 1)
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Incremental);
+    RunUntil(0.5);
+    EXPECT_FLOAT_EQ(colour.r, 0.75f);
+    EXPECT_FLOAT_EQ(colour.g, 0.25f);
+    EXPECT_FLOAT_EQ(colour.b, 0.375f);
+    EXPECT_FLOAT_EQ(colour.a, 0.5f);
+    RunUntil(1.5);
+    EXPECT_EQ(colour, (Color{1, 0, 0.25f, 0}));
+    EXPECT_FLOAT_EQ(point.x, 4.5f);
+    EXPECT_FLOAT_EQ(point.y, -1.5f);
+}
