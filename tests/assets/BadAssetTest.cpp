@@ -34,6 +34,9 @@ const BadAsset k_BadAssets[] = {
      "bad/ComponentWithoutType.json: components[1].type: expected a component type name, found nothing"},
     {"bad/UnknownTransform.json", Kind::Template, true,
      "bad/UnknownTransform.json: transform.$type: unknown transform type 'NoSuchTransform'"},
+    {"bad/TransformAndRect.json", Kind::Template, true, "bad/TransformAndRect.json: rect: give either transform or rect"},
+    {"bad/InstanceTransformType.json", Kind::Template, true,
+     "bad/InstanceTransformType.json: children[1].transform.$type: an instance keeps the transform type of its template"},
     {"bad/MissingTemplate.json", Kind::Template, true,
      "bad/MissingTemplate.json: children[1].template: no template at 'bad/Absent.json'"},
     {"bad/MissingTemplateField.json", Kind::Template, true,
@@ -50,7 +53,8 @@ const BadAsset k_BadAssets[] = {
      "bad/NegativeLayer.json: layer: expected a layer number 0..31 or a layer name, found -1"},
     {"bad/LayerTooHigh.json", Kind::Template, true,
      "bad/LayerTooHigh.json: children[0].layer: expected a layer number 0..31 or a layer name, found 32"},
-    {"bad/ChildNotObject.json", Kind::Template, true, "bad/ChildNotObject.json: children[1]: expected an object, found 7"},
+    {"bad/ChildNotObject.json", Kind::Template, true,
+     "bad/ChildNotObject.json: children[1]: expected an object, found 7"},
     {"bad/Malformed.json", Kind::Template, false,
      "bad/Malformed.json: malformed JSON: parse error at line 4, column 1: syntax error while parsing value - "
      "unexpected '}'; expected '[', '{', or a literal"},
@@ -135,11 +139,11 @@ TEST_P(BadAssetTest, IsReportedOnceWithFileAndPathAndTheRestLoads) {
 
 INSTANTIATE_TEST_SUITE_P(Assets, BadAssetTest, ::testing::ValuesIn(k_BadAssets),
                          [](const ::testing::TestParamInfo<BadAsset>& row) {
-                             std::string name = std::string(row.param.Of == Kind::Config ? "Config_" : "Template_") +
-                                                row.param.File;
+                             std::string name =
+                                 std::string(row.param.Of == Kind::Config ? "Config_" : "Template_") + row.param.File;
                              name = name.substr(0, name.size() - 5);  // ".json"
                              std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                                 '_');
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });

@@ -34,11 +34,11 @@ TEST_P(ConfigByType, LoadAllFindsEveryFileOfTheTypeUnderTheRootInPathOrder) {
     EXPECT_TRUE(log.Lines.Lines().empty()) << "templates and other types are passed over quietly";
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, ConfigByType,
-                         ::testing::Values(TypeCase{"AssetTestUnused", {}},
-                                           TypeCase{"AssetTestConfig", {"config/Settings.json"}},
-                                           TypeCase{"AssetTestPalette", {"palettes/Warm.json", "palettes/deep/Cold.json"}}),
-                         [](const ::testing::TestParamInfo<TypeCase>& row) { return std::string(row.param.Type); });
+INSTANTIATE_TEST_SUITE_P(
+    Assets, ConfigByType,
+    ::testing::Values(TypeCase{"AssetTestUnused", {}}, TypeCase{"AssetTestConfig", {"config/Settings.json"}},
+                      TypeCase{"AssetTestPalette", {"palettes/Warm.json", "palettes/deep/Cold.json"}}),
+    [](const ::testing::TestParamInfo<TypeCase>& row) { return std::string(row.param.Type); });
 
 TEST_F(ConfigFixture, FieldsAreReadThroughDescribeIncludingTemplateReferences) {
     const auto configs = store.LoadAll<AssetTestConfig>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestTypes.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/Scene.h"
 
 using namespace engine;
@@ -86,8 +87,8 @@ TEST_F(TemplateFixture, FieldsAreReadBeforeAnythingWakesAndOnlyActiveEnabledPart
     auto robot = load("templates/Robot.json");
     ASSERT_TRUE(robot);
     Instantiate(scene, *robot);
-    const std::vector<std::string> expected{"Arm/AssetTestRecorder.Awake->Robot", "Arm/AssetTestRecorder.OnEnable->Robot",
-                                            "Visor/AssetTestRecorder.Awake"};
+    const std::vector<std::string> expected{"Arm/AssetTestRecorder.Awake->Robot",
+                                            "Arm/AssetTestRecorder.OnEnable->Robot", "Visor/AssetTestRecorder.Awake"};
     EXPECT_EQ(g_Calls, expected) << "the inactive Antenna does not wake; the disabled Visor wakes but is not enabled";
 }
 
@@ -129,6 +130,15 @@ TEST_F(TemplateFixture, NestedInstancesTakeOverridesAndResolveFromTheirOwnTop) {
     EXPECT_TRUE(g_Calls.empty()) << "nothing under the inactive instance wakes";
 }
 
+TEST_F(TemplateFixture, WithoutASceneAnInstanceGoesToItsParentsSceneElseTheRunningGames) {
+    auto ball = load("templates/Ball.json");
+    ASSERT_TRUE(ball);
+    Runtime runtime;
+    EXPECT_EQ(&Instantiate(*ball).GetScene(), &runtime.GetScene());
+    GameObject& holder = scene.CreateGameObject("Holder");
+    EXPECT_EQ(&Instantiate(*ball, &holder.GetTransform()).GetScene(), &scene);
+}
+
 TEST_F(TemplateFixture, PlacementIsInPlaceBeforeAwake) {
     auto robot = load("templates/Robot.json");
     ASSERT_TRUE(robot);
@@ -150,12 +160,16 @@ TEST_F(TemplateFixture, SceneRootsWakeTogetherInExecutionOrder) {
     std::vector<std::string> names;
     for (Transform* r : scene.Roots()) names.push_back(r->GetGameObject().Name());
     EXPECT_EQ(names, (std::vector<std::string>{"Managers", "Camera", "Level"}));
-    const std::vector<std::string> expected{
-        "Input/AssetTestEarly.Awake",      "Input/AssetTestEarly.OnEnable",
-        "Camera/AssetTestEarly.Awake",     "Camera/AssetTestEarly.OnEnable",
-        "Managers/AssetTestRecorder.Awake->Camera", "Managers/AssetTestRecorder.OnEnable->Camera",
-        "Goal/AssetTestRecorder.Awake->Input",      "Goal/AssetTestRecorder.OnEnable->Input",
-        "Camera/AssetTestLate.Awake",      "Camera/AssetTestLate.OnEnable"};
+    const std::vector<std::string> expected{"Input/AssetTestEarly.Awake",
+                                            "Input/AssetTestEarly.OnEnable",
+                                            "Camera/AssetTestEarly.Awake",
+                                            "Camera/AssetTestEarly.OnEnable",
+                                            "Managers/AssetTestRecorder.Awake->Camera",
+                                            "Managers/AssetTestRecorder.OnEnable->Camera",
+                                            "Goal/AssetTestRecorder.Awake->Input",
+                                            "Goal/AssetTestRecorder.OnEnable->Input",
+                                            "Camera/AssetTestLate.Awake",
+                                            "Camera/AssetTestLate.OnEnable"};
     EXPECT_EQ(g_Calls, expected) << "one pass over all roots: lower execution order first, hierarchy order within";
 }
 
@@ -166,7 +180,8 @@ TEST_F(TemplateFixture, RegisteredFactoriesAddComponentsThatRunPerFrame) {
     scene.RunStarts();
     scene.RunUpdate();
     scene.RunUpdate();
-    EXPECT_EQ(static_cast<AssetTestTicker*>(created)->Updates, 2) << "the factory's AddComponent set its update callback";
+    EXPECT_EQ(static_cast<AssetTestTicker*>(created)->Updates, 2)
+        << "the factory's AddComponent set its update callback";
     EXPECT_EQ(ComponentRegistry::Create("NoSuchComponent", go), nullptr);
     EXPECT_EQ(TransformRegistry::Create("NoSuchTransform", scene, "x", nullptr), nullptr);
 }
@@ -176,5 +191,6 @@ TEST_F(TemplateFixture, ANameRegisteredTwiceKeepsTheFirstTypeAndSaysSo) {
     EXPECT_FALSE(ComponentRegistry::Register(
         "AssetTestMover", [](GameObject& owner) -> Component& { return owner.AddComponent<AssetTestRecorder>(); }));
     EXPECT_EQ(ComponentRegistry::Find("AssetTestMover"), original);
-    EXPECT_TRUE(log.Lines.Contains(LogLevel::Error, "two types are registered as 'AssetTestMover'; the first one is used"));
+    EXPECT_TRUE(
+        log.Lines.Contains(LogLevel::Error, "two types are registered as 'AssetTestMover'; the first one is used"));
 }

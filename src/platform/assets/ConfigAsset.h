@@ -41,13 +41,13 @@ using ConfigAssetRegistry = TypeRegistry<ConfigAssetFactory>;
 }  // namespace engine
 
 /// Declares a configuration asset type's name, the "$type" its files carry.
-#define DEFLECT_CONFIG_ASSET(Type)                                   \
-public:                                                              \
-    static constexpr std::string_view k_TypeName = #Type;            \
+#define DEFLECT_CONFIG_ASSET(Type)                        \
+public:                                                   \
+    static constexpr std::string_view k_TypeName = #Type; \
     std::string_view TypeName() const override { return k_TypeName; }
 
 /// Registers a configuration asset type under its k_TypeName; place it in the type's .cpp, followed by ';'.
-#define DEFLECT_REGISTER_CONFIG_ASSET(Type)                                                              \
+#define DEFLECT_REGISTER_CONFIG_ASSET(Type)                                                           \
     [[maybe_unused]] static const bool DEFLECT_ASSETS_CONCAT(s_ConfigAssetRegistered_, __COUNTER__) = \
-        ::engine::ConfigAssetRegistry::Register(                                                         \
+        ::engine::ConfigAssetRegistry::Register(                                                      \
             Type::k_TypeName, []() -> std::shared_ptr<::engine::ConfigAsset> { return std::make_shared<Type>(); })

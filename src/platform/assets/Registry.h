@@ -71,18 +71,17 @@ public:
 #define DEFLECT_ASSETS_CONCAT(a, b) DEFLECT_ASSETS_CONCAT_(a, b)
 
 /// Registers a component type under its k_TypeName; place it in the type's .cpp, followed by ';'.
-#define DEFLECT_REGISTER_COMPONENT(Type)                                                              \
+#define DEFLECT_REGISTER_COMPONENT(Type)                                                            \
     [[maybe_unused]] static const bool DEFLECT_ASSETS_CONCAT(s_ComponentRegistered_, __COUNTER__) = \
-        ::engine::ComponentRegistry::Register(                                                        \
-            Type::k_TypeName, [](::engine::GameObject& owner) -> ::engine::Component& {               \
-                return owner.AddComponent<Type>();                                                    \
-            })
+        ::engine::ComponentRegistry::Register(                                                      \
+            Type::k_TypeName,                                                                       \
+            [](::engine::GameObject& owner) -> ::engine::Component& { return owner.AddComponent<Type>(); })
 
 /// Registers a Transform subtype under its k_TypeName; place it in the type's .cpp, followed by ';'.
-#define DEFLECT_REGISTER_TRANSFORM(Type)                                                              \
-    [[maybe_unused]] static const bool DEFLECT_ASSETS_CONCAT(s_TransformRegistered_, __COUNTER__) = \
-        ::engine::TransformRegistry::Register(                                                        \
-            Type::k_TypeName,                                                                         \
+#define DEFLECT_REGISTER_TRANSFORM(Type)                                                                         \
+    [[maybe_unused]] static const bool DEFLECT_ASSETS_CONCAT(s_TransformRegistered_, __COUNTER__) =              \
+        ::engine::TransformRegistry::Register(                                                                   \
+            Type::k_TypeName,                                                                                    \
             [](::engine::Scene& scene, std::string name, ::engine::Transform* parent) -> ::engine::GameObject& { \
-                return scene.CreateGameObjectWith<Type>(std::move(name), parent);                     \
+                return scene.CreateGameObjectWith<Type>(std::move(name), parent);                                \
             })

@@ -8,6 +8,7 @@
 
 #include "platform/assets/AssetStore.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/Runtime.h"
 
 namespace engine {
 
@@ -43,7 +44,6 @@ public:
     TemplateParser(const std::string& source, AssetStore& store) : m_Source(source), m_Store(store) {}
 
     void ParseNode(const Json& node, const std::string& path, TemplateNode& out) {
-        out.Path = path;
         out.CreateObject = &createPlainObject;
         reportUnknownKeys(node, path);
         Fields f = Fields::Reader(node, m_Source, path);
@@ -137,7 +137,8 @@ private:
         }
         const auto type = item.find("type");
         if (type == item.end() || !type->is_string()) {
-            error(join(path, "type"), "expected a component type name, found " + (type == item.end() ? "nothing" : type->dump()));
+            error(join(path, "type"),
+                  "expected a component type name, found " + (type == item.end() ? "nothing" : type->dump()));
             return std::nullopt;
         }
         TemplateComponent c;
@@ -340,6 +341,10 @@ GameObject& instantiate(Scene& scene, const Template& source, Transform* parent,
     return *root;
 }
 
+Scene& sceneFor(Transform* parent) {
+    return parent ? parent->GetGameObject().GetScene() : Runtime::Current().GetScene();
+}
+
 }  // namespace
 
 std::shared_ptr<const Template> ParseTemplate(const Json& top, std::string source, AssetStore& store) {
@@ -362,9 +367,20 @@ GameObject& Instantiate(Scene& scene, const Template& source, const Vector3& pos
     return instantiate(scene, source, parent, &placement);
 }
 
+GameObject& Instantiate(const Template& source, Transform* parent) {
+    return instantiate(sceneFor(parent), source, parent, nullptr);
+}
+
+GameObject& Instantiate(const Template& source, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    const Placement placement{position, rotation};
+    return instantiate(sceneFor(parent), source, parent, &placement);
+}
+
 std::vector<GameObject*> InstantiateScene(Scene& scene, const Template& source) {
     if (!source.Root.Components.empty())
-        Log::Error(source.Source + ": components: the top object of a scene is not created; its components are ignored");
+        Log::Error(source.Source +
+                   ": components: the top object of a scene is not created; its components are ignored");
     std::vector<GameObject*> roots;
     {
         Scene::AwakeSuspension suspension(scene);

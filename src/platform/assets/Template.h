@@ -62,8 +62,6 @@ struct TemplateComponent {
 };
 
 struct TemplateNode {
-    /// JSON path of the node, "" for the top.
-    std::string Path;
     ObjectSettings Settings;
     /// Set when the node is an instance of another template.
     std::shared_ptr<const Template> Instance;
@@ -92,6 +90,10 @@ std::shared_ptr<const Template> ParseTemplate(const Json& top, std::string sourc
 GameObject& Instantiate(Scene& scene, const Template& source, Transform* parent = nullptr);
 /// The same with the top object placed at a world position and rotation before anything wakes.
 GameObject& Instantiate(Scene& scene, const Template& source, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+/// The same two in the parent's scene, or with no parent in the running game's scene (Runtime::Current()).
+GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
+GameObject& Instantiate(const Template& source, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 /// A scene described as a template: each child of its top object becomes a scene root, and all of
 /// them wake in one execution-order pass. References are paths from the roots ("Managers/Sound").
