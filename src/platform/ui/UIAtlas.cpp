@@ -1,0 +1,254 @@
+#include "platform/ui/UIAtlas.h"
+
+#include <stb_image_resize.h>
+#include <stb_rect_pack.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+#include "platform/ui/BuiltinSprites.h"
+
+namespace engine {
+
+namespace {
+constexpr int k_SpritePadding = 2;  // edge pixels repeated around each sprite copy
+constexpr int k_GlyphPadding = 1;   // transparent pixels around each glyph
+constexpr int k_SmallestLevel = 8;
+constexpr const char* k_RegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* k_BoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::uint32_t nextTextureId() {
+    static std::uint32_t next = 0x5549'0000;  // "UI": apart from other texture ids in logs
+    return ++next;
+}
+
+Image halve(const Image& source) {
+    Image out;
+    out.Width = std::max(1, source.Width / 2);
+    out.Height = std::max(1, source.Height / 2);
+    out.Pixels.resize(static_cast<std::size_t>(out.Width) * out.Height * 4);
+    // Alpha-weighted and gamma-correct, so edges neither darken nor thin out.
+    stbir_resize_uint8_srgb(source.Pixels.data(), source.Width, source.Height, 0, out.Pixels.data(), out.Width,
+                            out.Height, 0, 4, 3, 0);
+    return out;
+}
+}  // namespace
+
+struct UIAtlas::Page {
+    int Top = 0;
+    stbrp_context Context{};
+    std::vector<stbrp_node> Nodes;
+};
+
+const AtlasRegion& Sprite::LevelFor(float pixelsPerSpritePixel) const {
+    int level = 0;
+    if (pixelsPerSpritePixel > 0 && pixelsPerSpritePixel < 1)
+        level = static_cast<int>(std::floor(std::log2(1.0f / pixelsPerSpritePixel)));
+    level = std::clamp(level, 0, static_cast<int>(Levels.size()) - 1);
+    return Levels[static_cast<std::size_t>(level)];
+}
+
+UIAtlas::UIAtlas() {
+    m_Texture.Id = nextTextureId();
+    m_Texture.Width = k_Width;
+    Image white;
+    white.Width = white.Height = 8;
+    white.Pixels.assign(8 * 8 * 4, 255);
+    AddSprite("white", white);
+    m_White = FindSprite("white");
+}
+
+UIAtlas::~UIAtlas() = default;
+
+UIAtlas& UIAtlas::Default() {
+    static const std::unique_ptr<UIAtlas> atlas = [] {
+        auto a = std::make_unique<UIAtlas>();
+        AddBuiltinSprites(*a);
+        std::string error;
+        if (!a->LoadFont(FontStyle::Regular, k_RegularFontPath, &error) ||
+            !a->LoadFont(FontStyle::Bold, k_BoldFontPath, &error))
+            Log::Error("UI font: " + error + "; install fonts-dejavu-core (text is not drawn without it)");
+        return a;
+    }();
+    return *atlas;
+}
+
+bool UIAtlas::allocate(int width, int height, AtlasRegion& out) {
+    stbrp_rect r{};
+    r.w = width;
+    r.h = height;
+    for (std::size_t i = 0;; ++i) {
+        if (i == m_Pages.size()) {
+            if (m_Pages.size() == static_cast<std::size_t>(k_MaxPages)) return false;
+            auto page = std::make_unique<Page>();
+            page->Top = static_cast<int>(m_Pages.size()) * k_PageHeight;
+            page->Nodes.resize(k_Width);
+            stbrp_init_target(&page->Context, k_Width, k_PageHeight, page->Nodes.data(), k_Width);
+            m_Pages.push_back(std::move(page));
+            m_Texture.Height = static_cast<int>(m_Pages.size()) * k_PageHeight;
+            // Transparent white: filtering at glyph edges must not pull in black.
+            const std::size_t size = static_cast<std::size_t>(m_Texture.Width) * m_Texture.Height * 4;
+            const std::size_t old = m_Texture.Pixels.size();
+            m_Texture.Pixels.resize(size);
+            for (std::size_t p = old; p < size; p += 4) {
+                m_Texture.Pixels[p] = m_Texture.Pixels[p + 1] = m_Texture.Pixels[p + 2] = 255;
+                m_Texture.Pixels[p + 3] = 0;
+            }
+        }
+        Page& page = *m_Pages[i];
+        if (stbrp_pack_rects(&page.Context, &r, 1) && r.was_packed) {
+            out = {r.x, r.y + page.Top, width, height};
+            return true;
+        }
+    }
+}
+
+void UIAtlas::copyIn(const Image& image, int x, int y, int extrude) {
+    const int w = image.Width, h = image.Height;
+    for (int row = -extrude; row < h + extrude; ++row)
+        for (int col = -extrude; col < w + extrude; ++col) {
+            const int sx = std::clamp(col, 0, w - 1), sy = std::clamp(row, 0, h - 1);
+            const std::uint8_t* from = &image.Pixels[(static_cast<std::size_t>(sy) * w + sx) * 4];
+            std::uint8_t* to = &m_Texture.Pixels[(static_cast<std::size_t>(y + row) * m_Texture.Width + x + col) * 4];
+            std::copy(from, from + 4, to);
+        }
+    ++m_Texture.Version;
+}
+
+bool UIAtlas::AddSprite(const std::string& name, const Image& pixels, const Vector4& border) {
+    if (m_ByName.contains(name)) {
+        Log::Error("UI atlas: a sprite named '" + name + "' exists already; the new one is not added");
+        return false;
+    }
+    if (pixels.Width <= 0 || pixels.Height <= 0 ||
+        pixels.Pixels.size() != static_cast<std::size_t>(pixels.Width) * pixels.Height * 4) {
+        Log::Error("UI atlas: sprite '" + name + "' has no pixels of its size; not added");
+        return false;
+    }
+    Sprite sprite;
+    sprite.Name = name;
+    sprite.Size = {pixels.Width, pixels.Height};
+    sprite.Border = border;
+    Image level = pixels;
+    while (true) {
+        BleedColors(level);
+        AtlasRegion region;
+        if (!allocate(level.Width + 2 * k_SpritePadding, level.Height + 2 * k_SpritePadding, region)) {
+            Log::Error("UI atlas: no room left for sprite '" + name + "'");
+            if (sprite.Levels.empty()) return false;
+            break;  // drawn from the larger copies only
+        }
+        copyIn(level, region.X + k_SpritePadding, region.Y + k_SpritePadding, k_SpritePadding);
+        sprite.Levels.push_back({region.X + k_SpritePadding, region.Y + k_SpritePadding, level.Width, level.Height});
+        if (level.Width / 2 < k_SmallestLevel || level.Height / 2 < k_SmallestLevel) break;
+        level = halve(level);
+    }
+    m_ByName.emplace(name, &m_Sprites.emplace_back(std::move(sprite)));
+    return true;
+}
+
+bool UIAtlas::AddAlias(const std::string& alias, std::string_view target) {
+    const Sprite* sprite = FindSprite(target);
+    if (!sprite || m_ByName.contains(alias)) return false;
+    m_ByName.emplace(alias, sprite);
+    return true;
+}
+
+const Sprite* UIAtlas::FindSprite(std::string_view name) const {
+    const auto it = m_ByName.find(name);
+    return it == m_ByName.end() ? nullptr : it->second;
+}
+
+const Sprite* UIAtlas::ResolveSprite(std::string_view name) {
+    const Sprite* sprite = FindSprite(name);
+    if (!sprite && m_ReportedNames.emplace(name).second)
+        Log::Error("UI atlas: no sprite named '" + std::string(name) + "'");
+    return sprite;
+}
+
+std::vector<std::string> UIAtlas::SpriteNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, sprite] : m_ByName) names.push_back(name);
+    return names;
+}
+
+bool UIAtlas::LoadFont(FontStyle style, const std::string& path, std::string* error) {
+    auto face = FontFace::Load(path, error);
+    if (!face) return false;
+    m_Fonts[static_cast<std::size_t>(style)] = std::move(face);
+    return true;
+}
+
+const FontFace* UIAtlas::Font(FontStyle style) const {
+    const FontFace* face = m_Fonts[static_cast<std::size_t>(style)].get();
+    return face ? face : m_Fonts[0].get();
+}
+
+float UIAtlas::GlyphSizeFor(float pixelsPerEm) {
+    for (float size : k_GlyphSizes)
+        if (size >= pixelsPerEm) return size;
+    return k_GlyphSizes.back();
+}
+
+const BakedGlyph* UIAtlas::Glyph(FontStyle style, char32_t c, float pixelsPerEm) {
+    if (!m_Fonts[static_cast<std::size_t>(style)]) style = FontStyle::Regular;
+    const FontFace* face = m_Fonts[static_cast<std::size_t>(style)].get();
+    if (!face) return nullptr;
+    const float size = GlyphSizeFor(pixelsPerEm);
+    const auto tier = static_cast<std::uint64_t>(std::find(k_GlyphSizes.begin(), k_GlyphSizes.end(), size) - k_GlyphSizes.begin());
+    const std::uint64_t key = (static_cast<std::uint64_t>(style) << 40) | (tier << 32) | c;
+    if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return &it->second;
+
+    const FontFace::Bitmap bitmap = face->Render(c, size);
+    BakedGlyph glyph;
+    glyph.BakedSize = size;
+    glyph.Offset = {static_cast<float>(bitmap.Left), static_cast<float>(-bitmap.Top)};
+    if (bitmap.Width > 0) {
+        AtlasRegion region;
+        if (!allocate(bitmap.Width + 2 * k_GlyphPadding, bitmap.Height + 2 * k_GlyphPadding, region)) {
+            if (!m_ReportedFull) Log::Error("UI atlas: full; glyphs that are not baked yet are not drawn");
+            m_ReportedFull = true;
+            return nullptr;
+        }
+        glyph.Region = {region.X + k_GlyphPadding, region.Y + k_GlyphPadding, bitmap.Width, bitmap.Height};
+        for (int row = 0; row < bitmap.Height; ++row)
+            for (int col = 0; col < bitmap.Width; ++col) {
+                const std::size_t to =
+                    (static_cast<std::size_t>(glyph.Region.Y + row) * m_Texture.Width + glyph.Region.X + col) * 4;
+                m_Texture.Pixels[to + 3] = bitmap.Coverage[static_cast<std::size_t>(row) * bitmap.Width + col];
+            }
+        ++m_Texture.Version;
+    }
+    return &m_Glyphs.emplace(key, glyph).first->second;
+}
+
+void BleedColors(Image& image, int passes) {
+    const int w = image.Width, h = image.Height;
+    std::vector<std::uint8_t> filled(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < filled.size(); ++i) filled[i] = image.Pixels[i * 4 + 3] > 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        std::vector<std::uint8_t> next = filled;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * w + x;
+                if (filled[i]) continue;
+                int sum[3] = {0, 0, 0}, count = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const std::size_t n = static_cast<std::size_t>(ny) * w + nx;
+                        if (!filled[n]) continue;
+                        for (int k = 0; k < 3; ++k) sum[k] += image.Pixels[n * 4 + static_cast<std::size_t>(k)];
+                        ++count;
+                    }
+                if (count == 0) continue;
+                for (int k = 0; k < 3; ++k) image.Pixels[i * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(sum[k] / count);
+                next[i] = 1;
+            }
+        filled = std::move(next);
+    }
+}
+
+}  // namespace engine
