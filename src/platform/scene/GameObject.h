@@ -24,6 +24,8 @@ public:
     Transform& GetTransform() const { return *m_Transform; }
     Scene& GetScene() const { return *m_Scene; }
 
+    /// Kept across ReloadScene (Scene::KeepAcrossReload).
+    bool IsKeptAcrossReload() const { return m_Persistent; }
     bool ActiveSelf() const { return m_ActiveSelf; }
     bool ActiveInHierarchy() const;
     /// Activation runs creation and enable (or disable) callbacks beneath this object.
