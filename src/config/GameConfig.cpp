@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "config/ConfigSections.h"
 #include "platform/random/Random.h"
 #include "platform/text/Text.h"
 
@@ -112,8 +113,14 @@ void ResolutionsData::Describe(engine::Fields& f) {
 }
 
 void GameConfig::Describe(engine::Fields& f) {
-    f("Debug", Debug)("Input", Input)("GamePlay", GamePlay)("Levels", Levels)("HUD", HUD)("Player", Player)(
-        "Camera", Camera)("ResolutionsData", ResolutionsData);
+    DescribeSection(f, "Debug", Debug);
+    DescribeSection(f, "Input", Input);
+    DescribeSection(f, "GamePlay", GamePlay);
+    DescribeSection(f, "Levels", Levels);
+    DescribeSection(f, "HUD", HUD);
+    DescribeSection(f, "Player", Player);
+    DescribeSection(f, "Camera", Camera);
+    DescribeSection(f, "ResolutionsData", ResolutionsData);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "config/GameSettings.h"
 
+#include "config/ConfigSections.h"
+
 namespace TessalySDKSlim {
 
 DEFLECT_REGISTER_CONFIG_ASSET(GameSettings);
@@ -17,6 +19,10 @@ void AnalyticsEditor::Describe(engine::Fields& f) {
 
 void RateUsEditor::Describe(engine::Fields& f) { f("RateUsLevels", RateUsLevels)("RateUsPopupMode", RateUsPopupMode); }
 
-void GameSettings::Describe(engine::Fields& f) { f("General", General)("Analytics", Analytics)("RateUs", RateUs); }
+void GameSettings::Describe(engine::Fields& f) {
+    Project::Core::DescribeSection(f, "General", General);
+    Project::Core::DescribeSection(f, "Analytics", Analytics);
+    Project::Core::DescribeSection(f, "RateUs", RateUs);
+}
 
 }  // namespace TessalySDKSlim
