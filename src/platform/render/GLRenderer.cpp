@@ -402,8 +402,11 @@ void GLRenderer::Impl::DrawSky(const RenderFrame& frame, const ViewDraw& view) {
     Sky.Use();
     SetEnvironment(Sky, frame, view);
     Sky.Set("uInverseViewProjection", glm::inverse(view.Projection * view.View));
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     glBindVertexArray(EmptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -538,10 +541,11 @@ void GLRenderer::Impl::DrawView(const RenderFrame& frame, const ViewPlan& plan) 
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
         case CameraClear::Nothing: glClear(GL_STENCIL_BUFFER_BIT); break;
     }
-    if (view.Clear == CameraClear::Sky) DrawSky(frame, view);
     const ShadowFit shadow = plan.Shadows ? FitShadow(frame, plan) : ShadowFit{};
     if (plan.Shadows) DrawShadowMap(plan, shadow.ViewProjection);
     DrawMeshes(frame, plan, shadow, false);
+    // The sky after the opaque meshes fills only what they left uncovered.
+    if (view.Clear == CameraClear::Sky) DrawSky(frame, view);
     DrawOutlines(frame, plan);  // on the opaque scene, under see-through meshes and particles
     DrawMeshes(frame, plan, shadow, true);
     DrawParticles(frame, plan);
@@ -640,7 +644,7 @@ void GLRenderer::Render(const RenderFrame& frame) {
 
 void GLRenderer::Present(RenderSurface& surface) {
     Impl& g = *m_Impl;
-    if (!g.HasFrame) return;
+    if (!g.HasFrame || !surface.ShowsFrames()) return;
     const PixelSize to = surface.DrawableSize();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Resolved.Fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -52,6 +52,7 @@ public:
 
     /// The size frames are drawn at (the renderer's own framebuffer; any size the driver allows).
     PixelSize DrawableSize() const override { return m_Size; }
+    bool ShowsFrames() const override { return false; }
     void SetSize(PixelSize size) { m_Size = size; }
 
 private:

@@ -2,8 +2,8 @@
 // RenderFrame: everything one frame draws, as plain data. The render system fills it from the
 // scene; benchmarks and tests may fill it by hand. Renderers only read it.
 //
-// Pass order per view: clear (sky, colour or depth), soft shadows from the light, opaque meshes,
-// outlines, see-through meshes back to front, particles. The UI draw list goes on top of all views.
+// Pass order per view: clear (colour or depth), soft shadows from the light, opaque meshes, the sky
+// where they left the screen empty, outlines, see-through meshes back to front, particles. The UI draw list goes on top of all views.
 #include <cstdint>
 #include <vector>
 

@@ -18,7 +18,9 @@ public:
     virtual ~RenderSurface() = default;
     /// Pixels to draw, which may exceed the window's size on high-DPI screens.
     virtual PixelSize DrawableSize() const = 0;
-    /// Shows the back buffer (a swap); nothing offscreen.
+    /// False when frames are only kept for reading back (offscreen): nothing to copy or swap.
+    virtual bool ShowsFrames() const { return true; }
+    /// Shows the back buffer (a swap).
     virtual void SwapBuffers() {}
 };
 
