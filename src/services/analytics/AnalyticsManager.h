@@ -17,6 +17,7 @@
 
 #include "core/CallbackList.h"
 #include "core/Singleton.h"
+#include "platform/assets/Fields.h"
 #include "platform/sdk/AppsFlyer.h"
 #include "platform/sdk/Facebook.h"
 #include "platform/sdk/TextPairs.h"
@@ -34,6 +35,19 @@ enum class eAnalyticsServices : std::int32_t {
     Facebook = 32,
     ALL = 60,
 };
+}  // namespace TessalySDKSlim
+
+// Authored as a name for one bit or all of them, else as the integer of the bits.
+template <>
+inline const std::vector<std::pair<TessalySDKSlim::eAnalyticsServices, std::string_view>>
+    engine::EnumNames<TessalySDKSlim::eAnalyticsServices>{{TessalySDKSlim::eAnalyticsServices::GoogleAnalytics, "GoogleAnalytics"},
+                                                          {TessalySDKSlim::eAnalyticsServices::Firebase, "Firebase"},
+                                                          {TessalySDKSlim::eAnalyticsServices::GameAnalytics, "GameAnalytics"},
+                                                          {TessalySDKSlim::eAnalyticsServices::Facebook, "Facebook"},
+                                                          {TessalySDKSlim::eAnalyticsServices::ALL, "ALL"}};
+
+namespace TessalySDKSlim {
+
 constexpr eAnalyticsServices operator|(eAnalyticsServices a, eAnalyticsServices b) {
     return static_cast<eAnalyticsServices>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
 }
