@@ -45,14 +45,14 @@ TEST_F(RemoteConfigStartUp, FirstLaunchFlushesRecordsTheVersionAndPrintsTheFifte
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "FirebaseRemoteConfig: Flushing DeviceConfig with version: 1");
     EXPECT_EQ(lines[1], k_FirstLaunchDefaults);
-    EXPECT_EQ(Store().GetString("FlushDeviceConfig", "absent"), "1");
+    EXPECT_EQ(Prefs().GetString("FlushDeviceConfig", "absent"), "1");
 }
 
 TEST_F(RemoteConfigStartUp, ALaterLaunchOfTheSameBuildKeepsTheStoredValues) {
     Launch();
-    Store().SetInt("IsAdsEnabled", 0);
-    Store().SetString("ConfigVersion", "0.3");
-    Store().SetInt("MaxContinueAmount", 4);
+    Prefs().SetInt("IsAdsEnabled", 0);
+    Prefs().SetString("ConfigVersion", "0.3");
+    Prefs().SetInt("MaxContinueAmount", 4);
 
     CaptureSink log;
     RemoteSettingsManager& manager = Launch();
@@ -68,17 +68,17 @@ TEST_F(RemoteConfigStartUp, ALaterLaunchOfTheSameBuildKeepsTheStoredValues) {
 
 TEST_F(RemoteConfigStartUp, ABuildWithAnotherFlushVersionDeletesEveryStoredRemoteValueOnce) {
     Launch();
-    for (const std::string& key : k_RemoteKeys) Store().SetInt(key, 7);
-    Store().SetInt("CoinStash", 120);
+    for (const std::string& key : k_RemoteKeys) Prefs().SetInt(key, 7);
+    Prefs().SetInt("CoinStash", 120);
 
     CaptureSink log;
     RemoteSettingsManager& manager = Launch([](RemoteSettingsManager& m) { m.FirebaseRemoteConfig.FlushDeviceConfig = "2"; });
     EXPECT_EQ(log.Texts().front(), "FirebaseRemoteConfig: Flushing DeviceConfig with version: 2");
-    for (const std::string& key : k_RemoteKeys) EXPECT_FALSE(Store().HasKey(key)) << key;
-    EXPECT_EQ(Store().GetInt("CoinStash"), 120) << "only the remote values go";
+    for (const std::string& key : k_RemoteKeys) EXPECT_FALSE(Prefs().HasKey(key)) << key;
+    EXPECT_EQ(Prefs().GetInt("CoinStash"), 120) << "only the remote values go";
     EXPECT_EQ(log.Texts()[1], k_FirstLaunchDefaults) << "the defaults apply again";
     EXPECT_EQ(manager.FirebaseRemoteConfig.MaxContinueAmount.Value(), 1);
-    EXPECT_EQ(Store().GetString("FlushDeviceConfig"), "2");
+    EXPECT_EQ(Prefs().GetString("FlushDeviceConfig"), "2");
 
     log.Clear();
     Launch([](RemoteSettingsManager& m) { m.FirebaseRemoteConfig.FlushDeviceConfig = "2"; });
@@ -101,39 +101,39 @@ TEST_F(RemoteValueHolders, ReadAndWriteThroughThePreferenceStore) {
     Config::FirebaseBoolValue flag{"Flag", true};
     EXPECT_TRUE(flag.Value()) << "absent: the default";
     for (const auto& [stored, expected] : std::vector<std::pair<int, bool>>{{1, true}, {0, false}, {2, false}, {-1, false}}) {
-        Store().SetInt("Flag", stored);
+        Prefs().SetInt("Flag", stored);
         EXPECT_EQ(flag.Value(), expected) << "stored " << stored;
     }
     flag.SetValue(true);
-    EXPECT_EQ(Store().GetInt("Flag"), 1);
+    EXPECT_EQ(Prefs().GetInt("Flag"), 1);
     flag.SetValue(false);
-    EXPECT_EQ(Store().GetInt("Flag", 9), 0);
+    EXPECT_EQ(Prefs().GetInt("Flag", 9), 0);
 
     Config::FirebaseIntValue count{"Count", 3};
     EXPECT_EQ(count.Value(), 3);
     count.SetValue(-8);
-    EXPECT_EQ(Store().GetInt("Count"), -8);
+    EXPECT_EQ(Prefs().GetInt("Count"), -8);
     EXPECT_EQ(count.Value(), -8);
 
     Config::FirebaseFloatValue ratio{"Ratio", 0.25f};
     EXPECT_EQ(ratio.Value(), 0.25f);
     ratio.SetValue(1.5f);
-    EXPECT_EQ(Store().GetFloat("Ratio"), 1.5f);
+    EXPECT_EQ(Prefs().GetFloat("Ratio"), 1.5f);
 
     Config::FirebaseStringValue label{"Label", "0.1"};
     EXPECT_EQ(label.Value(), "0.1");
     label.SetValue("B");
-    EXPECT_EQ(Store().GetString("Label"), "B");
+    EXPECT_EQ(Prefs().GetString("Label"), "B");
 }
 
 TEST_F(RemoteValueHolders, SetToDefaultValueStoresTheNewDefaultOnlyWhenAsked) {
     FirebaseRemoteConfigBase::FirebaseIntValue count{"Count", 3};
     count.SetToDefaultValue(5);
     EXPECT_EQ(count.Value(), 5);
-    EXPECT_FALSE(Store().HasKey("Count"));
+    EXPECT_FALSE(Prefs().HasKey("Count"));
     count.SetToDefaultValue(6, true);
-    EXPECT_EQ(Store().GetInt("Count"), 6);
-    Store().SetInt("Count", 2);
+    EXPECT_EQ(Prefs().GetInt("Count"), 6);
+    Prefs().SetInt("Count", 2);
     count.SetToDefaultValue(9);
     EXPECT_EQ(count.Value(), 2) << "a stored value wins over the default";
 }

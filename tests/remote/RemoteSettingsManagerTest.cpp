@@ -14,16 +14,12 @@ constexpr double k_Frame = 1.0 / 60;
 // Listens to the remote-settings announcement and remembers each one with the game time it came at.
 class RemoteAnnouncementTest : public RemoteFixture {
 protected:
-    void SetUp() override {
-        RemoteFixture::SetUp();
+    RemoteAnnouncementTest() {
         m_Token = RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Subscribe([this](bool updated) {
             m_Announcements.push_back({updated, engine::Time::TimeSinceStart()});
         });
     }
-    void TearDown() override {
-        RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Unsubscribe(m_Token);
-        RemoteFixture::TearDown();
-    }
+    ~RemoteAnnouncementTest() override { RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Unsubscribe(m_Token); }
 
     struct Announcement {
         bool Updated;
@@ -35,7 +31,7 @@ protected:
 
 TEST_F(RemoteAnnouncementTest, WithoutAReadySignalNothingIsAnnounced) {
     RemoteSettingsManager& manager = Launch();
-    Runtime().RunFor(10);
+    GetRuntime().RunFor(10);
     EXPECT_TRUE(m_Announcements.empty());
     EXPECT_FALSE(manager.IsAnnounced());
 }
@@ -43,32 +39,32 @@ TEST_F(RemoteAnnouncementTest, WithoutAReadySignalNothingIsAnnounced) {
 TEST_F(RemoteAnnouncementTest, AReadySignalGivesOneFalseAnnouncementAfterTheTimeout) {
     engine::CaptureSink log;
     RemoteSettingsManager& manager = Launch();
-    Runtime().Step(k_Frame);
+    GetRuntime().Step(k_Frame);
     const double signalled = engine::Time::TimeSinceStart();
     AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
     EXPECT_TRUE(log.Contains("RemoteSettingsManager: OnFirebaseInitialized"));
 
-    Runtime().RunFor(2.9, k_Frame);
+    GetRuntime().RunFor(2.9, k_Frame);
     EXPECT_TRUE(m_Announcements.empty()) << "not before 3 s";
-    Runtime().RunFor(0.2, k_Frame);
+    GetRuntime().RunFor(0.2, k_Frame);
     ASSERT_EQ(m_Announcements.size(), 1u);
     EXPECT_FALSE(m_Announcements[0].Updated);
     EXPECT_NEAR(m_Announcements[0].At - signalled, 3.0, k_Frame + 1e-6);
     EXPECT_TRUE(manager.IsAnnounced());
 
-    Runtime().RunFor(5);
+    GetRuntime().RunFor(5);
     EXPECT_EQ(m_Announcements.size(), 1u);
 }
 
 TEST_F(RemoteAnnouncementTest, TheTimeoutIsAuthoredAndASecondSignalAnnouncesNothingMore) {
     Launch([](RemoteSettingsManager& m) { m.FirebaseRemoteConfigTimeout = 1.5f; });
-    Runtime().Step(k_Frame);
+    GetRuntime().Step(k_Frame);
     AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
-    Runtime().RunFor(1.0, k_Frame);
+    GetRuntime().RunFor(1.0, k_Frame);
     AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
-    Runtime().RunFor(0.6, k_Frame);
+    GetRuntime().RunFor(0.6, k_Frame);
     ASSERT_EQ(m_Announcements.size(), 1u) << "1.5 s after the first signal";
-    Runtime().RunFor(3);
+    GetRuntime().RunFor(3);
     EXPECT_EQ(m_Announcements.size(), 1u) << "the second signal's timeout is ignored";
 }
 
@@ -76,15 +72,15 @@ TEST_F(RemoteAnnouncementTest, ADisabledManagerDoesNotHearTheReadySignal) {
     RemoteSettingsManager& manager = Launch();
     manager.SetEnabled(false);
     AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
-    Runtime().RunFor(5);
+    GetRuntime().RunFor(5);
     EXPECT_TRUE(m_Announcements.empty());
 }
 
 TEST_F(RemoteAnnouncementTest, AManagerDestroyedBeforeTheTimeoutAnnouncesNothing) {
     RemoteSettingsManager& manager = Launch();
     AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
-    Runtime().GetScene().Destroy(manager.GetGameObject());
-    Runtime().RunFor(5);
+    GetRuntime().GetScene().Destroy(manager.GetGameObject());
+    GetRuntime().RunFor(5);
     EXPECT_TRUE(m_Announcements.empty());
 }
 
@@ -96,8 +92,8 @@ TEST_F(RemoteSettingsDeveloperOperations, ModesSetTheFetchSpanAndClearPreference
     EXPECT_EQ(manager.FirebaseRemoteConfig.FetchTimeSpanHours, 0);
     manager.SetProductionMode();
     EXPECT_EQ(manager.FirebaseRemoteConfig.FetchTimeSpanHours, 6);
-    Store().SetInt("CoinStash", 5);
+    Prefs().SetInt("CoinStash", 5);
     manager.ClearPreferences();
-    EXPECT_FALSE(Store().HasKey("CoinStash"));
-    EXPECT_FALSE(Store().HasKey("FlushDeviceConfig"));
+    EXPECT_FALSE(Prefs().HasKey("CoinStash"));
+    EXPECT_FALSE(Prefs().HasKey("FlushDeviceConfig"));
 }
