@@ -10,9 +10,9 @@
 //       "children": [ ...object nodes... ]
 //     }
 //
-// - "rect" in place of "transform" gives the object a RectTransform (a registered transform type):
-//   its position, rotation and scale keys work as in "transform", the other keys go to the rect
-//   transform's Describe.
+// - "$type" in "transform" names a registered transform type ("Transform" by default); "rect" in
+//   place of "transform" is the same with "RectTransform". Keys other than position, rotation and
+//   scale go to that type's Describe.
 // - {"template": "templates/Obstacle.json", ...} is an instance of another template; its name, layer,
 //   tag, active flag and pose keys override those of the instance's top object, and its components
 //   and children are added to it.
@@ -23,7 +23,8 @@
 // Every fault (bad values, unknown fields or types, references that find nothing, missing
 // templates, cycles) is reported once, when the template loads, as an error line
 // "file: JSON path: message"; the rest of the template still loads. To find them all, loading
-// builds the template once, without waking anything, in a scene of its own.
+// builds the template once, without waking anything, in a scene of its own (so component
+// constructors and destructors must not rely on Awake having run).
 #include <memory>
 #include <optional>
 #include <string>
