@@ -57,8 +57,9 @@ Json levelJson() {
             Json components = Json::array(
                 {{{"type", "BenchSpinner"}, {"Speed", 10.0 + c}, {"Axis", {0, 1, 0}}, {"Loop", c % 2 == 0}}});
             if (c % 3 == 0)
-                components.push_back(
-                    {{"type", "BenchLink"}, {"Target", cellPath((r + 1) % k_Rows, 0)}, {"Spinner", cellPath((r + 1) % k_Rows, 0)}});
+                components.push_back({{"type", "BenchLink"},
+                                      {"Target", cellPath((r + 1) % k_Rows, 0)},
+                                      {"Spinner", cellPath((r + 1) % k_Rows, 0)}});
             cells.push_back({{"name", "Cell" + std::to_string(c)},
                              {"transform", {{"position", {c, 0, r}}, {"rotation", {0, 15 * c, 0}}}},
                              {"components", components}});
