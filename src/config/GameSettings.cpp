@@ -1,6 +1,8 @@
 #include "config/GameSettings.h"
 
 #include "config/ConfigSections.h"
+#include "config/RemoteSettingsManager.h"
+#include "core/Managers.h"
 
 namespace TessalySDKSlim {
 
@@ -15,6 +17,22 @@ void AnalyticsEditor::Describe(engine::Fields& f) {
     f("GameAnalyticsCustomDimensions01", GameAnalyticsCustomDimensions01)(
         "GameAnalyticsCustomDimensions02", GameAnalyticsCustomDimensions02)(
         "GameAnalyticsCustomDimensions03", GameAnalyticsCustomDimensions03);
+}
+
+namespace {
+RemoteSettingsManager* remoteSettings() {
+    const Managers* m = Managers::Instance();
+    return m ? m->RemoteSettings.Get() : nullptr;
+}
+}  // namespace
+
+bool RateUsEditor::IsRateUsEnabled() const {
+    const RemoteSettingsManager* remote = remoteSettings();
+    return remote && remote->FirebaseRemoteConfig.IsRateUsEnabled.Value();
+}
+
+void RateUsEditor::SetIsRateUsEnabled(bool value) {
+    if (RemoteSettingsManager* remote = remoteSettings()) remote->FirebaseRemoteConfig.IsRateUsEnabled.SetValue(value);
 }
 
 void RateUsEditor::Describe(engine::Fields& f) { f("RateUsLevels", RateUsLevels)("RateUsPopupMode", RateUsPopupMode); }

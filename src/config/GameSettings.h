@@ -40,6 +40,9 @@ struct RateUsEditor {
     /// Level numbers (as analytics reports them) on which the popup is offered.
     std::vector<int> RateUsLevels{6, 15, 25};
     ePopupMode RateUsPopupMode = ePopupMode::LevelComplete;
+    /// The remote value "IsRateUsEnabled" of the remote settings; false without them.
+    bool IsRateUsEnabled() const;
+    void SetIsRateUsEnabled(bool value);
     void Describe(engine::Fields& f);
 };
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "config/GameSettings.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenEngine.h"
 #include "state/StorageKeys.h"
@@ -411,4 +412,15 @@ TEST_F(GameFlowTest, RegistrySwitchesLoggingOffWhenTheSettingsSaySo) {
     game().ShowLogs = true;
     game().LevelStarted();
     EXPECT_TRUE(Logs.Lines().empty()) << "every line is silent";
+}
+
+TEST_F(GameFlowTest, RateUsSwitchIsTheRemoteValue) {
+    start();
+    UseAssets(test::SpineAssets());
+    GameSettings* settings = GameSettings::Instance();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->RateUs.IsRateUsEnabled()) << "the remote default";
+    settings->RateUs.SetIsRateUsEnabled(false);
+    EXPECT_FALSE(M.RemoteSettings->FirebaseRemoteConfig.IsRateUsEnabled.Value());
+    EXPECT_EQ(Prefs().GetInt("IsRateUsEnabled", 7), 0);
 }
