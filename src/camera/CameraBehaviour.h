@@ -11,6 +11,7 @@
 #include "core/ExecutionOrder.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/TweenTypes.h"
 
 namespace Project::Util {
 
@@ -65,6 +66,8 @@ public:
 private:
     void apply(const Project::Core::CameraTransformData& pose);
     void blendFieldOfView(engine::Camera& camera, float degrees, float seconds);
+    /// The id of every camera tween: the Camera holder (none without one).
+    engine::TweenId tweenId() const;
 };
 
 }  // namespace Project::Util

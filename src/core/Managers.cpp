@@ -6,6 +6,7 @@
 #include "platform/assets/Registry.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/haptics/HapticManager.h"
 #include "state/StorageManager.h"
 
 namespace TessalySDKSlim {
@@ -32,13 +33,15 @@ void ManagersBase::Reset() {
     fillIfEmpty(RemoteSettings, owner);
     fillIfEmpty(Storage, owner);
     fillIfEmpty(GameManager, owner);
+    fillIfEmpty(HapticManager, owner);
     fillIfEmpty(InteractionManager, owner);
 }
 
 void ManagersBase::Describe(engine::Fields& f) {
     Singleton::Describe(f);
     f("IsHapticEnabled", IsHapticEnabled)("Ads", Ads)("Analytics", Analytics)("RemoteSettings", RemoteSettings)(
-        "Storage", Storage)("GameManager", GameManager)("InteractionManager", InteractionManager);
+        "Storage", Storage)("GameManager", GameManager)("HapticManager", HapticManager)(
+        "InteractionManager", InteractionManager);
 }
 
 void ManagersBase::ReloadScene() { GetGameObject().GetScene().ReloadScene(); }

@@ -11,6 +11,7 @@ class AnalyticsManager;
 class RemoteSettingsManager;
 class StorageManager;
 class GameManager;
+class HapticManager;
 class RateUsPopUp;
 class Managers;
 
@@ -30,6 +31,7 @@ public:
     engine::Ref<TessalySDKSlim::RemoteSettingsManager> RemoteSettings;
     engine::Ref<TessalySDKSlim::StorageManager> Storage;
     engine::Ref<TessalySDKSlim::GameManager> GameManager;
+    engine::Ref<TessalySDKSlim::HapticManager> HapticManager;
     engine::Ref<TessalySDKSlim::InteractionManager> InteractionManager;
 
     /// Switches all log output on or off to match GameSettings General.IsDebugEnabled.

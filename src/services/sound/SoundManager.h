@@ -10,11 +10,11 @@
 //   scene at once; sources that were muted already (by the switches) are never unmuted by a restore.
 #include "core/ExecutionOrder.h"
 #include "core/Singleton.h"
+#include "platform/audio/AudioClip.h"
 
 namespace engine {
 class AudioSource;
-class AudioClip;
-}  // namespace engine
+}
 
 namespace TessalySDKSlim {
 class SoundManager;
@@ -34,8 +34,8 @@ public:
     engine::Ref<engine::AudioSource> SFXGameAudioSource;
     /// Interface sounds, played as one-shots.
     engine::Ref<engine::AudioSource> SFXUIAudioSource;
-    /// The interface click; not owned (clips live in the audio clip library).
-    const engine::AudioClip* UIClickSFX = nullptr;
+    /// The interface click.
+    engine::AudioClipPtr UIClickSFX;
 
     bool IsMusicMuted() const;
     void SetIsMusicMuted(bool value);
@@ -44,7 +44,6 @@ public:
 
     /// The sources take the persisted mute state.
     void OnAwakeEvent() override;
-    void Start() override;
     /// Listens to the game reset while enabled.
     void OnEnable() override;
     void OnDisable() override;
@@ -52,9 +51,9 @@ public:
     /// UIClickSFX once on the interface source.
     virtual void PlayUIClickSound();
     /// The clip once on the game-effects source at `i_VolumeScale`; nothing at 0 or below.
-    virtual void PlaySFX(const engine::AudioClip* i_AudioClip, float i_VolumeScale = 1.0f);
+    virtual void PlaySFX(engine::AudioClipPtr i_AudioClip, float i_VolumeScale = 1.0f);
     /// Sets the music clip, then starts the music.
-    virtual void PlayMusic(const engine::AudioClip* i_AudioClip);
+    virtual void PlayMusic(engine::AudioClipPtr i_AudioClip);
     virtual void PlayMusic();
     virtual void ToggleMusicMute();
     virtual void SetMusicMute(bool i_IsMute);
@@ -84,6 +83,8 @@ void MuteAllAudioSources();
 /// Unmutes the remembered sources that still exist; nothing before the first MuteAllAudioSources.
 /// The set is kept, so a second restore unmutes the same sources again.
 void UnMuteAllAudioSources();
+/// Back to the state of a fresh process (nothing muted yet), for test fixtures.
+void ForgetMutedAudioSources();
 }  // namespace Utils
 
 }  // namespace TessalySDKSlim
