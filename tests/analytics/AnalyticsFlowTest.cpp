@@ -176,7 +176,9 @@ TEST_F(AnalyticsFacebookTest, AnSdkInitialisedBeforeTheManagerStartsIsUsedAtOnce
     Step();
     AnalyticsManager& analytics = StartServices();
     Step();
-    EXPECT_FALSE(Logs.ContainsPrefix("FB INIT: "));
+    EXPECT_TRUE(Logs.Contains("FB INIT: True"));
+    EXPECT_EQ(Named(Sdks.Facebook.Record(), "Init").size(), 1u) << "no second initialisation";
+    EXPECT_EQ(Named(Sdks.Facebook.Record(), "ActivateApp").size(), 1u);
     analytics.LogRateUsEvent(std::string_view("Yes"));
     EXPECT_EQ(Named(Sdks.Facebook.Record(), "LogAppEvent").size(), 1u);
 }

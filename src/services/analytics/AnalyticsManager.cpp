@@ -107,12 +107,7 @@ void AnalyticsManagerBase::scheduleLaunchEvent() {
 
 void AnalyticsManagerBase::InitAnalyticServices() {
     if (IsFacebookAnalyticsEnabled()) {
-        if (engine::FacebookSdk* facebook = engine::FacebookSdk::Current()) {
-            if (!facebook->IsInitialized())
-                initFacebook();
-            else
-                m_IsFacebookAnalyticsInitialized = true;  // a manager made after a scene reload finds it ready
-        }
+        if (engine::FacebookSdk* facebook = engine::FacebookSdk::Current()) initFacebook(*facebook);
     }
     if (IsGameAnalyticsEnabled() && !m_IsGameAnalyticsInitialized) {
         if (engine::GameAnalyticsSdk* gameAnalytics = engine::GameAnalyticsSdk::Current()) {
@@ -134,16 +129,17 @@ void AnalyticsManagerBase::InitAnalyticServices() {
     }
 }
 
-void AnalyticsManagerBase::initFacebook() {
-    engine::FacebookSdk* facebook = engine::FacebookSdk::Current();
-    engine::Log::Info("FB INIT: " + ToText(facebook->IsInitialized()));
-    if (facebook->IsInitialized()) {
-        facebook->ActivateApp();
+void AnalyticsManagerBase::initFacebook(engine::FacebookSdk& facebook) {
+    engine::Log::Info("FB INIT: " + ToText(facebook.IsInitialized()));
+    if (facebook.IsInitialized()) {
+        // A manager made after a scene reload finds the SDK ready; without the flag its events would be dropped.
+        m_IsFacebookAnalyticsInitialized = true;
+        facebook.ActivateApp();
         return;
     }
     // The SDK completes later; the manager may be gone by then.
     engine::Ref<AnalyticsManagerBase> self(this);
-    facebook->Init([self] {
+    facebook.Init([self] {
         if (!self) return;
         self->m_IsFacebookAnalyticsInitialized = true;
         if (engine::FacebookSdk* sdk = engine::FacebookSdk::Current()) sdk->ActivateApp();

@@ -184,7 +184,7 @@ private:
 
     bool isFacebookRunning() const;
     bool isGameAnalyticsRunning() const;
-    void initFacebook();
+    void initFacebook(engine::FacebookSdk& facebook);
     void scheduleLaunchEvent();
     /// LogEvent for a level event with the standard five records, then the progression event.
     void logLevelEvent(std::string_view i_Category, const std::vector<::TessalySDKSlim::kv>& i_Params);
