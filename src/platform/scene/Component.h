@@ -96,6 +96,7 @@ private:
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;
+    bool m_StartQueued = false;
     bool m_Running = false;  // enabled callbacks delivered and not yet disabled
 };
 

@@ -98,9 +98,10 @@ void Scene::wake(std::vector<Component*>& components) {
 void Scene::startRunning(Component& c) {
     c.m_Running = true;
     addToPhases(c);
-    if (!c.m_Started && std::none_of(m_PendingStarts.begin(), m_PendingStarts.end(),
-                                     [&](const Entry& e) { return e.Target == &c; }))
+    if (!c.m_Started && !c.m_StartQueued) {
+        c.m_StartQueued = true;
         m_PendingStarts.push_back({c.m_ExecutionOrder, c.InstanceId(), &c});
+    }
     c.OnEnable();
 }
 
@@ -192,7 +193,9 @@ void Scene::RunStarts() {
         ++m_Iterating;
         for (Entry& e : batch) {
             Component* c = e.Target;
-            if (!c || c->m_Started) continue;
+            if (!c) continue;
+            c->m_StartQueued = false;
+            if (c->m_Started) continue;
             if (!c->m_Running) continue;  // queued again when it runs again
             c->m_Started = true;
             c->Start();
@@ -309,7 +312,8 @@ void Scene::freeTree(GameObject& go) {
     // Children first; copy, since freeing edits the list.
     const std::vector<Transform*> children = go.m_Transform->m_Children;
     for (Transform* child : children) freeTree(child->GetGameObject());
-    for (const auto& c : go.m_Components) eraseTarget(m_PendingStarts, c.get());
+    for (const auto& c : go.m_Components)
+        if (c->m_StartQueued) eraseTarget(m_PendingStarts, c.get());
     const std::size_t index = go.m_SceneIndex;
     std::swap(m_Objects[index], m_Objects.back());
     m_Objects[index]->m_SceneIndex = index;
@@ -324,7 +328,7 @@ void Scene::destroyComponentNow(Component& c) {
         c.OnDestroy();
         for (SceneListener* l : m_Listeners) l->ComponentDestroyed(c);
     }
-    eraseTarget(m_PendingStarts, &c);
+    if (c.m_StartQueued) eraseTarget(m_PendingStarts, &c);
     std::erase_if(go.m_Components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
