@@ -1,0 +1,187 @@
+#pragma once
+// Internal to the physics layer: the Bullet objects behind PhysicsWorld and the bookkeeping that maps
+// them to components. Only the physics .cpp files include this header.
+//
+// Bodies live in slots; a BodyId is a slot plus its generation, and Bullet objects carry both in their
+// user indices, so a stale id or a removed object is recognised instead of followed. Each body also
+// gets a serial number when it joins; contact pairs are keyed and ordered by serials.
+// Components never build Bullet objects themselves: enabling or changing one queues it, and the queue
+// is flushed before the next step, query or body access. Removals that happen inside callbacks are
+// queued as departures and finished right after the callbacks.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Physics.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+inline btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
+
+/// One Bullet object: a rigidbody with its solid colliders, or one static or trigger collider (a
+/// trigger under a rigidbody follows it as a kinematic object).
+struct PhysicsBody {
+    std::uint32_t Generation = 1;
+    bool InUse = false;
+    bool InWorld = false;
+    bool Leaving = false;  // departure queued: no more callbacks
+    bool Trigger = false;
+    bool WasActive = false;
+    Motion Kind = Motion::Static;
+    int Layer = 0;
+    std::uint64_t Serial = 0;
+    Ref<Component> Owner;               // the Rigidbody, or the Collider of an own body
+    Ref<Rigidbody> Rb;                  // the rigidbody it moves with
+    GameObject* EventObject = nullptr;  // receives the callbacks; alive while Owner is
+    Transform* Follow = nullptr;        // the pose is read from and written to it
+    std::vector<Ref<Collider>> Colliders;                    // in compound child order
+    std::vector<std::unique_ptr<btCollisionShape>> Shapes;  // before Object: freed after it
+    std::unique_ptr<btRigidBody> Object;
+    btVector3 Offset{0, 0, 0};  // body origin in the followed transform's frame
+    Vector3 SyncedPosition{0, 0, 0};
+    Quaternion SyncedRotation{1, 0, 0, 0};
+    btTransform PreviousPose = btTransform::getIdentity();
+    btVector3 PreviousVelocity{0, 0, 0};
+};
+
+/// Refuses broadphase pairs that can never report or collide: filtered layers, parts of one rigidbody,
+/// and two static or kinematic objects unless one of them is a trigger on something that moves.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct PhysicsWorldState {
+    PhysicsWorldState();
+    ~PhysicsWorldState();
+    PhysicsWorldState(const PhysicsWorldState&) = delete;
+    PhysicsWorldState& operator=(const PhysicsWorldState&) = delete;
+
+    // ---- components ----
+    /// Queues the components that were enabled before the world existed.
+    void AdoptRunning(const Scene& scene);
+    void RigidbodyEnabled(Rigidbody& rb);
+    void RigidbodyDisabled(Rigidbody& rb);
+    /// Mass, kind, gravity, drag, constraints or detection mode changed.
+    void RigidbodySettingsChanged(Rigidbody& rb);
+    void ColliderEnabled(Collider& c);
+    void ColliderDisabled(Collider& c);
+    void ColliderChanged(Collider& c);
+    /// Builds what is queued.
+    void Flush();
+    /// The live body of an id, or nullptr (stale, or leaving).
+    PhysicsBody* Get(BodyId id);
+
+    // ---- world ----
+    void SetGravity(const Vector3& gravity);
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    void Step(float seconds);
+    /// Moves Bullet objects to their transforms (kinematic moves, teleports, layer changes).
+    void SyncFromTransforms(bool beforeStep);
+    std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
+                                      std::uint32_t layerMask);
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask);
+    Collider* PressAt(const Ray& ray);
+    PhysicsBody* BodyOf(const btCollisionObject* object);
+
+    PairFilter Filter;
+    btDefaultCollisionConfiguration Configuration;
+    btCollisionDispatcher Dispatcher{&Configuration};
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
+
+    Vector3 Gravity{0, -9.81f, 0};
+    std::array<std::uint32_t, 32> LayerRows{};  // bit j of row i: layers i and j collide
+    std::int64_t Steps = 0;
+
+private:
+    struct FoundPair {  // a manifold (or a trigger sweep hit) between two bodies, low serial first
+        std::uint64_t Low, High;
+        std::uint32_t Order;
+        BodyId A, B;
+        const btPersistentManifold* Manifold;  // nullptr for a sweep hit
+        bool Swapped;                          // A is the manifold's body 1
+    };
+    struct ContactRecord {  // seen from side A
+        Vector3 Point, Normal;
+        float Separation;
+        int ChildA, ChildB;
+    };
+    struct Touch {
+        std::uint64_t Low, High;
+        BodyId A, B;
+        std::uint32_t ContactBegin, ContactCount;
+        int ChildA, ChildB;
+        bool Trigger;
+        bool AnnouncedA = false, AnnouncedB = false;  // that side got its enter: it is owed an exit
+    };
+    enum class Phase { Enter, Stay, Exit };
+    struct Event {
+        Phase Kind;
+        std::uint32_t Index;  // into m_Previous for exits, m_Touching otherwise
+    };
+    struct Departure {
+        BodyId Body;
+        Ref<Collider> Member;  // set when only this collider left the rigidbody's body
+    };
+
+    template <class T>
+    void enqueue(T& component);
+    BodyId allocate();
+    void release(std::uint32_t index);
+    PhysicsBody* getAny(BodyId id);
+    Rigidbody* attachedRigidbody(const Collider& c) const;
+    void gatherColliders(Transform& t, const Rigidbody& rb, std::vector<Collider*>& solids);
+    void placeCollider(Collider& c);
+    void buildRigidbody(Rigidbody& rb);
+    void install(std::uint32_t index, const std::vector<Collider*>& colliders);
+    void configure(PhysicsBody& b, const btVector3& velocity, const btVector3& angularVelocity);
+    void removeFromWorld(PhysicsBody& b);
+    void addToWorld(PhysicsBody& b);
+    void applyFilter(PhysicsBody& b);
+    void teleport(PhysicsBody& b, const btTransform& pose);
+    void wakeOverlapping(const btVector3& min, const btVector3& max);
+    btTransform bodyPose(const PhysicsBody& b, const Vector3& position, const Quaternion& rotation) const;
+    btVector3 velocityBefore(const PhysicsBody& b) const;
+    Collider* colliderOf(const PhysicsBody& b, int child) const;
+
+    void depart(BodyId id, Collider* member);
+    void drainDepartures();
+    void finishDeparture(const Departure& d);
+
+    void writeBack();
+    void collectTouching();
+    void sweepTriggers();
+    void buildTouching();
+    void diff();
+    void dispatch();
+    void deliver(Phase phase, Touch& t, bool sideA);
+    template <class Call>
+    void sendToObject(GameObject& object, Call&& call);
+
+    std::vector<PhysicsBody> m_Bodies;
+    std::vector<std::uint32_t> m_Free;
+    std::uint64_t m_NextSerial = 0;
+    std::vector<Ref<Component>> m_Queue, m_Batch;
+    std::vector<Departure> m_Departures;
+    int m_TriggerBodies = 0;  // in the Bullet world
+    bool m_Flushing = false;
+    bool m_Dispatching = false;  // callbacks are running: removals wait
+
+    std::vector<FoundPair> m_Found;
+    std::vector<Touch> m_Touching, m_Previous;
+    std::vector<ContactRecord> m_Contacts;
+    std::vector<Event> m_Events;
+    std::vector<ContactPoint> m_View;
+};
+
+}  // namespace engine
