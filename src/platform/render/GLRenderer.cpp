@@ -401,7 +401,10 @@ GLRenderer::Impl::ShadowFit GLRenderer::Impl::FitShadow(const RenderFrame& frame
 void GLRenderer::Impl::DrawSky(const RenderFrame& frame, const ViewDraw& view) {
     Sky.Use();
     SetEnvironment(Sky, frame, view);
-    Sky.Set("uInverseViewProjection", glm::inverse(view.Projection * view.View));
+    const Matrix4 cameraToWorld = glm::inverse(view.View);
+    Sky.Set("uSkyX", Vector3(cameraToWorld[0]) / view.Projection[0][0]);
+    Sky.Set("uSkyY", Vector3(cameraToWorld[1]) / view.Projection[1][1]);
+    Sky.Set("uSkyZ", Vector3(cameraToWorld[2]));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -533,7 +536,7 @@ void GLRenderer::Impl::DrawView(const RenderFrame& frame, const ViewPlan& plan) 
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     switch (view.Clear) {
-        case CameraClear::Sky:
+        case CameraClear::Sky: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;  // the sky covers the rest
         case CameraClear::SolidColor:
             glClearColor(view.Background.r, view.Background.g, view.Background.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

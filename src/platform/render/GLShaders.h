@@ -24,30 +24,31 @@ vec3 ApplyFog(vec3 color, vec3 worldPos) {
     return mix(uFogColor, color, exp(-uFogDensity * d));
 }
 
-// Tiny noise against banding in smooth gradients.
+// Tiny noise against banding in smooth gradients (interleaved gradient noise: no trigonometry).
 float Dither(vec2 p) {
-    return (fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453) - 0.5) / 255.0;
+    return (fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715)))) - 0.5) / 255.0;
 }
 )";
 
+// One triangle over the screen at the far plane. The view direction is linear across the screen,
+// so the vertices carry it and each pixel only normalises it.
 inline constexpr const char* k_SkyVertex = R"(
-out vec2 vNdc;
+uniform vec3 uSkyX;  // world direction per unit of screen x, y, and straight ahead
+uniform vec3 uSkyY;
+uniform vec3 uSkyZ;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vDir = uSkyZ + p.x * uSkyX + p.y * uSkyY;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* k_SkyFragment = R"(
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 oColor;
-uniform mat4 uInverseViewProjection;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float y = dir.y;
+    float y = normalize(vDir).y;
     vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(y, 0.6))
                       : mix(uSkyHorizon, uSkyBottom, pow(-y, 0.45));
     oColor = vec4(c + Dither(gl_FragCoord.xy), 1.0);
