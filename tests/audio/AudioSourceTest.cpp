@@ -146,7 +146,8 @@ TEST(AudioSourceWithoutMixerTest, CallsAreAcceptedAndNothingPlays) {
 TEST_F(AudioSourceFixture, AssetsNameBuiltInClips) {
     CaptureSink logs;
     Log::SetConsoleEnabled(false);
-    const Json good = Json::parse(R"({"Clip": "Coin", "Volume": 0.25, "Mute": true, "Loop": true, "PlayOnAwake": false})");
+    const Json good =
+        Json::parse(R"({"Clip": "Coin", "Volume": 0.25, "Mute": true, "Loop": true, "PlayOnAwake": false})");
     Fields read = Fields::Reader(good, "speaker.json", "components[0]");
     source.Describe(read);
     ASSERT_NE(source.Clip(), nullptr);

@@ -80,7 +80,8 @@ TEST(MixerTest, ClipsAtOtherRatesAreResampledAndLastTheirTrueLength) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << "frame " << i;
     EXPECT_FALSE(mixer.IsPlaying(half));
 
-    const auto cd = mixer.Play(ClipOf(std::vector<float>(441, 0.1f), 44100), 1.0f, false);  // 10 ms at 44.1 kHz is 480 output frames
+    const auto cd = mixer.Play(ClipOf(std::vector<float>(441, 0.1f), 44100), 1.0f,
+                               false);  // 10 ms at 44.1 kHz is 480 output frames
     Mix(mixer, 470);
     EXPECT_TRUE(mixer.IsPlaying(cd));
     Mix(mixer, 20);

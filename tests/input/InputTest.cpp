@@ -182,7 +182,9 @@ TEST_F(InputFixture, ScreenSizeAndTouchSupportComeFromTheSource) {
 TEST(InputSystemTest, ComponentsSeeTheFramesInputInTheirUpdate) {
     struct Reader : Component {
         std::vector<int> Seen;
-        void Update() override { Seen.push_back(Input::TouchCount() ? static_cast<int>(Input::GetTouch(0).Phase) : -1); }
+        void Update() override {
+            Seen.push_back(Input::TouchCount() ? static_cast<int>(Input::GetTouch(0).Phase) : -1);
+        }
     };
     Runtime runtime;
     ScriptedInput input;
@@ -196,7 +198,8 @@ TEST(InputSystemTest, ComponentsSeeTheFramesInputInTheirUpdate) {
     input.Up();
     runtime.Step(0.02);
     runtime.Step(0.02);
-    EXPECT_EQ(reader.Seen, (std::vector<int>{-1, static_cast<int>(TouchPhase::Began), static_cast<int>(TouchPhase::Ended), -1}));
+    EXPECT_EQ(reader.Seen,
+              (std::vector<int>{-1, static_cast<int>(TouchPhase::Began), static_cast<int>(TouchPhase::Ended), -1}));
 }
 
 TEST(InputSystemTest, ANewSystemStartsFromAnEmptyState) {

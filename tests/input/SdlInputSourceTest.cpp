@@ -175,10 +175,10 @@ TEST_F(SdlInputFixture, ResizeEventsChangeTheScreenSize) {
 
 TEST(SdlKeyTest, SymbolsMapToTheGamesKeys) {
     const std::vector<std::pair<SDL_Keycode, KeyCode>> rows{
-        {SDLK_a, KeyCode::A},          {SDLK_r, KeyCode::R},          {SDLK_z, KeyCode::Z},
-        {SDLK_0, KeyCode::Alpha0},     {SDLK_3, KeyCode::Alpha3},     {SDLK_9, KeyCode::Alpha9},
-        {SDLK_SPACE, KeyCode::Space},  {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_LSHIFT, KeyCode::LeftShift},
-        {SDLK_UP, KeyCode::UpArrow},   {SDLK_F12, KeyCode::F12},      {SDLK_KP_1, KeyCode::None},
+        {SDLK_a, KeyCode::A},         {SDLK_r, KeyCode::R},           {SDLK_z, KeyCode::Z},
+        {SDLK_0, KeyCode::Alpha0},    {SDLK_3, KeyCode::Alpha3},      {SDLK_9, KeyCode::Alpha9},
+        {SDLK_SPACE, KeyCode::Space}, {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_LSHIFT, KeyCode::LeftShift},
+        {SDLK_UP, KeyCode::UpArrow},  {SDLK_F12, KeyCode::F12},       {SDLK_KP_1, KeyCode::None},
     };
     for (const auto& [symbol, key] : rows) EXPECT_EQ(SdlInputSource::KeyFromSdl(symbol), key) << SDL_GetKeyName(symbol);
 }

@@ -95,10 +95,12 @@ void Animator::bind() {
                       [](const TransformKey& a, const TransformKey& b) { return a.Time < b.Time; });
             Transform* target = findTarget(track.Path);
             if (!target)
-                Log::Error("Animator '" + Name() + "': state '" + state.Name + "': no object '" + track.Path + "' below it");
+                Log::Error("Animator '" + Name() + "': state '" + state.Name + "': no object '" + track.Path +
+                           "' below it");
             int index = -1;
             for (std::size_t b = 0; target && index < 0 && b < m_Bindings.size(); ++b)
-                if (m_Bindings[b].Target == target && m_Bindings[b].Property == track.Property) index = static_cast<int>(b);
+                if (m_Bindings[b].Target == target && m_Bindings[b].Property == track.Property)
+                    index = static_cast<int>(b);
             if (target && index < 0) {
                 index = static_cast<int>(m_Bindings.size());
                 m_Bindings.push_back({target, track.Property, read(*target, track.Property)});
@@ -169,8 +171,8 @@ void Animator::Step(float seconds) {
 
 void Animator::applyPose() {
     const AnimatorState& state = m_Controller.States[static_cast<std::size_t>(m_State)];
-    const float clipTime = state.Loop && state.Duration > 0 ? std::fmod(m_Time, state.Duration)
-                                                            : std::min(m_Time, state.Duration);
+    const float clipTime =
+        state.Loop && state.Duration > 0 ? std::fmod(m_Time, state.Duration) : std::min(m_Time, state.Duration);
     std::vector<Vector3> values;
     values.reserve(m_Bindings.size());
     for (const Binding& b : m_Bindings) values.push_back(b.Rest);

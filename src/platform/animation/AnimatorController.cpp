@@ -8,8 +8,8 @@ namespace engine {
 Vector3 AnimationTrack::Sample(float seconds) const {
     if (seconds <= Keys.front().Time) return Keys.front().Value;
     if (seconds >= Keys.back().Time) return Keys.back().Value;
-    const auto after = std::upper_bound(Keys.begin(), Keys.end(), seconds,
-                                        [](float t, const TransformKey& k) { return t < k.Time; });
+    const auto after =
+        std::upper_bound(Keys.begin(), Keys.end(), seconds, [](float t, const TransformKey& k) { return t < k.Time; });
     const TransformKey& a = *(after - 1);
     const TransformKey& b = *after;
     const float span = b.Time - a.Time;

@@ -59,7 +59,7 @@ public:
 }  // namespace engine
 
 /// Registers a behaviour type under its k_TypeName; place it in the type's .cpp, followed by ';'.
-#define DEFLECT_REGISTER_STATE_BEHAVIOUR(Type)                                                              \
+#define DEFLECT_REGISTER_STATE_BEHAVIOUR(Type)                                                           \
     [[maybe_unused]] static const bool DEFLECT_ASSETS_CONCAT(s_StateBehaviourRegistered_, __COUNTER__) = \
-        ::engine::StateBehaviourRegistry::Register(                                                        \
+        ::engine::StateBehaviourRegistry::Register(                                                      \
             Type::k_TypeName, []() -> std::shared_ptr<::engine::StateBehaviour> { return std::make_shared<Type>(); })

@@ -9,7 +9,8 @@ namespace engine {
 
 AudioDevice::AudioDevice(AudioOutput output) {
     if (output == AudioOutput::Device && !open())
-        Log::Warning(std::string("Audio: no output device could be opened (") + SDL_GetError() + "); the game runs silent");
+        Log::Warning(std::string("Audio: no output device could be opened (") + SDL_GetError() +
+                     "); the game runs silent");
     AudioMixer::SetCurrent(&m_Mixer);
 }
 

@@ -51,7 +51,8 @@ void AudioSource::Stop() {
 
 bool AudioSource::IsPlaying() const {
     const AudioMixer* mixer = AudioMixer::Current();
-    return mixer && std::any_of(m_Voices.begin(), m_Voices.end(), [&](const Voice& v) { return mixer->IsPlaying(v.Id); });
+    return mixer &&
+           std::any_of(m_Voices.begin(), m_Voices.end(), [&](const Voice& v) { return mixer->IsPlaying(v.Id); });
 }
 
 void AudioSource::OnEnable() {

@@ -31,7 +31,9 @@ private:
 
 double noteFrequency(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 
-std::vector<float> silence(double seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * k_Rate), 0.0f); }
+std::vector<float> silence(double seconds) {
+    return std::vector<float>(static_cast<std::size_t>(seconds * k_Rate), 0.0f);
+}
 
 void normalise(std::vector<float>& samples, float peak) {
     float loudest = 0;
@@ -103,8 +105,9 @@ std::vector<float> impact(double pitch) {
         overtone += k_TwoPi * 2.3 * frequency / k_Rate;
         const double attack = std::min(1.0, t / 0.001);
         const double fadeOut = std::min(1.0, (0.4 - t) / 0.02);
-        s[i] = static_cast<float>(attack * fadeOut *
-                                  (std::exp(-t / 0.11) * std::sin(phase) + 0.3 * std::exp(-t / 0.04) * std::sin(overtone)));
+        s[i] = static_cast<float>(
+            attack * fadeOut *
+            (std::exp(-t / 0.11) * std::sin(phase) + 0.3 * std::exp(-t / 0.04) * std::sin(overtone)));
     }
     // Higher pitches get a brighter knock.
     addNoiseBurst(s, 0.5, 0.012, std::clamp(1.0 - pitch / 600.0, 0.3, 0.95));
@@ -116,7 +119,11 @@ std::vector<float> coin() {
     auto s = silence(0.55);
     const std::vector<double> bell{1.0, 0.25, 0.1};
     addTone(s, {.Frequency = noteFrequency(83), .Decay = 0.2, .Length = 0.08, .Release = 0.01, .Harmonics = bell});
-    addTone(s, {.Start = 0.075, .Frequency = noteFrequency(88), .Decay = 0.18, .Length = 0.47, .Release = 0.05,
+    addTone(s, {.Start = 0.075,
+                .Frequency = noteFrequency(88),
+                .Decay = 0.18,
+                .Length = 0.47,
+                .Release = 0.05,
                 .Harmonics = bell});
     normalise(s, 0.55f);
     return s;
@@ -163,11 +170,21 @@ std::vector<float> success() {
     const std::vector<double> warm{1.0, 0.35, 0.12};
     const int arpeggio[] = {72, 76, 79};
     for (int i = 0; i < 3; ++i)
-        addTone(s, {.Start = 0.11 * i, .Frequency = noteFrequency(arpeggio[i]), .Amplitude = 0.8, .Decay = 0.25,
-                    .Length = 0.5, .Release = 0.1, .Harmonics = warm});
+        addTone(s, {.Start = 0.11 * i,
+                    .Frequency = noteFrequency(arpeggio[i]),
+                    .Amplitude = 0.8,
+                    .Decay = 0.25,
+                    .Length = 0.5,
+                    .Release = 0.1,
+                    .Harmonics = warm});
     for (int note : {79, 84, 88})
-        addTone(s, {.Start = 0.33, .Frequency = noteFrequency(note), .Amplitude = note == 84 ? 1.0 : 0.5, .Decay = 0.5,
-                    .Length = 1.05, .Release = 0.3, .Harmonics = warm});
+        addTone(s, {.Start = 0.33,
+                    .Frequency = noteFrequency(note),
+                    .Amplitude = note == 84 ? 1.0 : 0.5,
+                    .Decay = 0.5,
+                    .Length = 1.05,
+                    .Release = 0.3,
+                    .Harmonics = warm});
     normalise(s, 0.6f);
     return s;
 }
@@ -184,17 +201,37 @@ std::vector<float> musicLoop() {
     for (int bar = 0; bar < 4; ++bar) {
         const double start = bar * k_Bar;
         for (int note : chords[bar])
-            addTone(s, {.Start = start, .Frequency = noteFrequency(note), .Amplitude = 0.09, .Attack = 0.4, .Decay = 3.0,
-                        .Length = k_Bar + 0.3, .Release = 0.3, .Harmonics = {1.0, 0.2}},
+            addTone(s,
+                    {.Start = start,
+                     .Frequency = noteFrequency(note),
+                     .Amplitude = 0.09,
+                     .Attack = 0.4,
+                     .Decay = 3.0,
+                     .Length = k_Bar + 0.3,
+                     .Release = 0.3,
+                     .Harmonics = {1.0, 0.2}},
                     true);
         for (int beat : {0, 2})
-            addTone(s, {.Start = start + beat * k_Beat, .Frequency = noteFrequency(bass[bar]), .Amplitude = 0.3,
-                        .Attack = 0.005, .Decay = 0.3, .Length = 0.55, .Release = 0.05, .Harmonics = {1.0, 0.5, 0.2}},
+            addTone(s,
+                    {.Start = start + beat * k_Beat,
+                     .Frequency = noteFrequency(bass[bar]),
+                     .Amplitude = 0.3,
+                     .Attack = 0.005,
+                     .Decay = 0.3,
+                     .Length = 0.55,
+                     .Release = 0.05,
+                     .Harmonics = {1.0, 0.5, 0.2}},
                     true);
         for (int step = 0; step < 8; ++step)
-            addTone(s, {.Start = start + step * k_Beat / 2, .Frequency = noteFrequency(chords[bar][pattern[step]] + 12),
-                        .Amplitude = 0.07, .Attack = 0.003, .Decay = 0.15, .Length = k_Beat / 2, .Release = 0.03,
-                        .Harmonics = {1.0, 0.15}},
+            addTone(s,
+                    {.Start = start + step * k_Beat / 2,
+                     .Frequency = noteFrequency(chords[bar][pattern[step]] + 12),
+                     .Amplitude = 0.07,
+                     .Attack = 0.003,
+                     .Decay = 0.15,
+                     .Length = k_Beat / 2,
+                     .Release = 0.03,
+                     .Harmonics = {1.0, 0.15}},
                     true);
     }
     normalise(s, 0.45f);

@@ -144,7 +144,7 @@ bool Input::apply(const InputEvent& e) {
                 return true;
             }
             if (finished(touch->Phase)) return false;  // the finger lifted this frame
-            moveTouch(*touch, e.Position);              // a second down for a finger that is down
+            moveTouch(*touch, e.Position);             // a second down for a finger that is down
             return true;
         }
         case Kind::FingerMove: {

@@ -33,9 +33,15 @@ struct Touch {
 /// One thing that happened, as an InputSource reports it; positions in screen pixels, bottom-left origin.
 struct InputEvent {
     enum class Kind {
-        FingerDown, FingerMove, FingerUp, FingerCancel,
-        MouseMove, MouseDown, MouseUp,
-        KeyDown, KeyUp,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        KeyDown,
+        KeyUp,
         ReleaseAll,  // the window lost the focus: touches are cancelled, buttons and keys released
     };
     Kind Type = Kind::MouseMove;

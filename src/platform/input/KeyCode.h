@@ -3,6 +3,7 @@
 // "r"), not by their position.
 namespace engine {
 
+// clang-format off
 enum class KeyCode : int {
     None = 0,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -13,5 +14,6 @@ enum class KeyCode : int {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
+// clang-format on
 
 }  // namespace engine
