@@ -6,7 +6,6 @@
 // game manager builds the next one; a second teardown is harmless.
 #include <vector>
 
-#include "core/CallbackList.h"
 #include "platform/scene/Component.h"
 
 namespace Project::Core {
@@ -40,10 +39,6 @@ private:
     void subscribe();
     void reset();
     void onlevelStarted() {}
-
-    TessalySDKSlim::CallbackList<>::Token m_GameResetToken = 0;
-    TessalySDKSlim::CallbackList<>::Token m_LevelResetToken = 0;
-    TessalySDKSlim::CallbackList<>::Token m_LevelStartedToken = 0;
 };
 
 }  // namespace Project::Core

@@ -3,7 +3,6 @@
 // holds the draggable object the player has selected and, every frame after all per-frame updates,
 // hands it the input manager's drag along the locked axis. It destroys its object on every game or
 // level reset.
-#include "core/CallbackList.h"
 #include "platform/scene/Component.h"
 
 namespace Project::Core {
@@ -30,9 +29,6 @@ public:
 
 private:
     void reset();
-
-    TessalySDKSlim::CallbackList<>::Token m_GameResetToken = 0;
-    TessalySDKSlim::CallbackList<>::Token m_LevelResetToken = 0;
 };
 
 }  // namespace Project::Core
