@@ -1,0 +1,177 @@
+#include "platform/host/GameHost.h"
+
+#include <SDL.h>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSource.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/CanvasSystem.h"
+
+namespace engine {
+
+namespace {
+
+/// Sends this frame's touches to the UI canvas; a press that reaches no UI element goes to the
+/// collider under it. Runs right after the input system.
+class PointerRouter final : public FrameSystem {
+public:
+    PointerRouter(CanvasSystem& canvas, PhysicsWorld& physics, Scene& scene)
+        : m_Canvas(canvas), m_Physics(physics), m_Scene(scene) {}
+
+    void BeginFrame() override {
+        for (int i = 0; i < Input::TouchCount(); ++i) {
+            const Touch& t = Input::GetTouch(i);
+            switch (t.Phase) {
+                case TouchPhase::Began:
+                    if (!m_Canvas.PointerDown(t.FingerId, t.Position)) pressCollider(t.Position);
+                    break;
+                case TouchPhase::Moved: m_Canvas.PointerMove(t.FingerId, t.Position); break;
+                case TouchPhase::Ended:
+                case TouchPhase::Canceled: m_Canvas.PointerUp(t.FingerId, t.Position); break;
+                default: break;
+            }
+        }
+    }
+
+private:
+    void pressCollider(const Vector2& screen) {
+        if (Camera* camera = Camera::Main(m_Scene)) m_Physics.PressAt(*camera, screen);
+    }
+
+    CanvasSystem& m_Canvas;
+    PhysicsWorld& m_Physics;
+    Scene& m_Scene;
+};
+
+}  // namespace
+
+std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options, std::string* error) {
+    std::unique_ptr<GameHost> host(new GameHost());
+    host->m_Options = options;
+    if (!host->openDisplay(options, error)) return nullptr;
+
+    std::unique_ptr<Clock> clock;
+    if (options.Mode == Display::Window)
+        clock = std::make_unique<SteadyClock>();
+    else
+        clock = std::make_unique<VirtualClock>();
+    host->m_Runtime = std::make_unique<Runtime>(std::move(clock));
+    Runtime& runtime = *host->m_Runtime;
+    Scene& scene = runtime.GetScene();
+
+    InputSource* source = nullptr;
+    if (host->m_Window) {
+        host->m_SdlInput = std::make_unique<SdlInputSource>(host->m_Window->Handle());
+        source = host->m_SdlInput.get();
+    } else {
+        host->m_Scripted = std::make_unique<ScriptedInput>();
+        host->m_Scripted->SetScreenSize({static_cast<float>(options.Size.Width), static_cast<float>(options.Size.Height)});
+        source = host->m_Scripted.get();
+    }
+    host->m_Input = std::make_unique<InputSystem>(*source);
+    runtime.AddSystem(*host->m_Input);
+
+    host->m_Canvas = std::make_unique<CanvasSystem>(scene);
+    host->m_Physics = std::make_unique<PhysicsWorld>(runtime);  // adds itself
+    runtime.RemoveSystem(*host->m_Physics);  // ... but input and pointers come first
+    host->m_Router = std::make_unique<PointerRouter>(*host->m_Canvas, *host->m_Physics, scene);
+    runtime.AddSystem(*host->m_Router);
+    runtime.AddSystem(*host->m_Physics);
+
+    if (options.Sound) {
+        host->m_Audio = std::make_unique<AudioDevice>(AudioOutput::Device);
+        runtime.AddSystem(*host->m_Audio);
+    }
+
+    RenderSurface* surface = host->m_Window ? static_cast<RenderSurface*>(host->m_Window.get())
+                                            : static_cast<RenderSurface*>(host->m_Offscreen.get());
+    host->m_Render = std::make_unique<RenderSystem>(scene, *host->m_Renderer, surface);
+    host->m_Render->SetScreenSize(options.Size);
+    CanvasSystem* canvas = host->m_Canvas.get();
+    host->m_Render->SetUIProvider([canvas] { return &canvas->BuildDrawList(); });
+    runtime.AddSystem(*host->m_Render);
+    host->resize();
+    return host;
+}
+
+bool GameHost::openDisplay(const HostOptions& options, std::string* error) {
+    switch (options.Mode) {
+        case Display::None: m_Renderer = std::make_unique<NullRenderer>(); return true;
+        case Display::Offscreen: m_Offscreen = OffscreenContext::Create(options.Size, error); break;
+        case Display::Window: {
+            WindowOptions w;
+            w.Width = options.Size.Width;
+            w.Height = options.Size.Height;
+            m_Window = Window::Create(w, error);
+            break;
+        }
+    }
+    if (!m_Window && !m_Offscreen) return false;
+    auto gl = GLRenderer::Create({}, error);
+    if (!gl) return false;
+    m_Renderer = std::move(gl);
+    return true;
+}
+
+GameHost::~GameHost() {
+    // The scene goes first, while every system its components talk to still exists.
+    if (m_Runtime) m_Runtime->GetScene().DestroyAll();
+    m_Render.reset();
+    m_Canvas.reset();
+    m_Audio.reset();
+    m_Router.reset();
+    m_Physics.reset();
+    m_Input.reset();
+    m_Runtime.reset();
+    m_Renderer.reset();  // before its context
+    m_Offscreen.reset();
+    m_Window.reset();
+}
+
+const FrameStats& GameHost::Stats() const { return m_Render->Stats(); }
+
+void GameHost::resize() {
+    const PixelSize pixels = m_Window ? m_Window->DrawableSize() : m_Options.Size;
+    m_Canvas->SetScreenSize({static_cast<float>(pixels.Width), static_cast<float>(pixels.Height)});
+    if (m_SdlInput) {
+        const PixelSize units = m_Window->WindowSize();
+        m_SdlInput->SetScreenSize({static_cast<float>(units.Width), static_cast<float>(units.Height)},
+                                  {static_cast<float>(pixels.Width), static_cast<float>(pixels.Height)});
+    }
+}
+
+bool GameHost::PumpEvents() {
+    if (!m_SdlInput) return true;
+    bool open = true;
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+        if (e.type == SDL_QUIT) open = false;
+        m_SdlInput->Handle(e);
+    }
+    resize();
+    return open;
+}
+
+void GameHost::Frame(double seconds) {
+    if (m_Window)
+        m_Runtime->RunFrame();
+    else
+        m_Runtime->Step(seconds);
+}
+
+bool GameHost::Screenshot(const std::filesystem::path& file, std::string* error) {
+    Image image;
+    if (!m_Renderer->Capture(image, error)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    return WritePng(image, file.string(), error);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// GameHost: one running game with every engine system wired together.
+//
+// Owns the Runtime and, in frame order: input (SDL or scripted), the pointer router (touches to the
+// UI canvas, presses that reach no UI element to the colliders under them), physics, audio, and
+// rendering (a window, an offscreen context or no drawing at all) with the UI canvas on top.
+// The app runs it in a window or headless; scenario tests run it with scripted input and no drawing.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
+
+namespace engine {
+
+class AudioDevice;
+class CanvasSystem;
+class InputSource;
+class InputSystem;
+class OffscreenContext;
+class PhysicsWorld;
+class RenderSystem;
+class ScriptedInput;
+class SdlInputSource;
+class Window;
+
+enum class Display {
+    None,       // nothing is drawn (tests, benchmarks)
+    Offscreen,  // drawn with OpenGL into an offscreen context, for screenshots
+    Window,     // a window on the desktop, real clock
+};
+
+struct HostOptions {
+    Display Mode = Display::None;
+    PixelSize Size{1080, 1920};  // screen pixels (window units for a window)
+    bool Sound = false;          // open an audio device (dummy driver headless)
+};
+
+class GameHost {
+public:
+    /// nullptr with the reason when the display or its renderer cannot be made.
+    static std::unique_ptr<GameHost> Create(const HostOptions& options, std::string* error);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    Runtime& GetRuntime() { return *m_Runtime; }
+    Scene& GetScene() { return m_Runtime->GetScene(); }
+    PhysicsWorld& Physics() { return *m_Physics; }
+    CanvasSystem& Canvas() { return *m_Canvas; }
+    /// The scripted input of a host without a window; nullptr in a window.
+    ScriptedInput* Scripted() { return m_Scripted.get(); }
+    /// Draw calls and triangles of the last frame.
+    const FrameStats& Stats() const;
+
+    /// Handles window events; false once the player closed the window. Always true without one.
+    bool PumpEvents();
+    /// One frame: the real time since the last in a window, `seconds` on the virtual clock otherwise.
+    void Frame(double seconds = 1.0 / 60.0);
+    /// Writes the last frame as a PNG (needs a drawing display).
+    bool Screenshot(const std::filesystem::path& file, std::string* error);
+
+private:
+    GameHost() = default;
+    bool openDisplay(const HostOptions& options, std::string* error);
+    void resize();
+
+    HostOptions m_Options;
+    std::unique_ptr<Window> m_Window;
+    std::unique_ptr<OffscreenContext> m_Offscreen;
+    std::unique_ptr<Renderer> m_Renderer;
+    std::unique_ptr<Runtime> m_Runtime;
+    std::unique_ptr<ScriptedInput> m_Scripted;
+    std::unique_ptr<SdlInputSource> m_SdlInput;
+    std::unique_ptr<InputSystem> m_Input;
+    std::unique_ptr<FrameSystem> m_Router;
+    std::unique_ptr<PhysicsWorld> m_Physics;
+    std::unique_ptr<AudioDevice> m_Audio;
+    std::unique_ptr<CanvasSystem> m_Canvas;
+    std::unique_ptr<RenderSystem> m_Render;
+};
+
+}  // namespace engine
