@@ -235,7 +235,7 @@ void AnalyticsManagerBase::logLevelEvent(std::string_view i_Category,
     LogEvent(i_Category, "LevelId", Decimal(CurrentLevel()), 0, i_Params);
 }
 
-void AnalyticsManagerBase::LevelLoaded() { tryShowRateUs(CurrentLevel(), false); }
+void AnalyticsManagerBase::LevelLoaded() { tryShowRateUs(ePopupMode::LevelLoad); }
 
 void AnalyticsManagerBase::LevelStarted() {
     StorageManager* storage = StorageData();
@@ -256,7 +256,7 @@ void AnalyticsManagerBase::LevelCompleted() {
     if (engine::GameAnalyticsSdk* gameAnalytics = engine::GameAnalyticsSdk::Current())
         gameAnalytics->AddProgressionEvent(engine::GAProgressionStatus::Complete, Decimal(CurrentLevel()));
     TryShowInterstitial(true);
-    tryShowRateUs(CurrentLevel(), true);
+    tryShowRateUs(ePopupMode::LevelComplete);
 }
 
 void AnalyticsManagerBase::LevelFailed() {
@@ -287,7 +287,8 @@ void AnalyticsManagerBase::LogLevelProgress(const std::vector<::TessalySDKSlim::
     logLevelEvent("LogLevelProgress", i_Params);
 }
 
-void AnalyticsManagerBase::tryShowRateUs(int /*i_Level*/, bool /*i_OnLevelComplete*/) {}
+// The rate-us popup is offered on its configured levels at its configured moment.
+void AnalyticsManagerBase::tryShowRateUs(ePopupMode /*i_Mode*/) {}
 
 // ---- launch ----
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CallbackList.h"
+#include "config/GameSettings.h"
 #include "core/Singleton.h"
 #include "platform/assets/Fields.h"
 #include "platform/sdk/AppsFlyer.h"
@@ -191,7 +192,8 @@ private:
     std::vector<::TessalySDKSlim::kv> levelRecords();
     void logAdShown(std::string_view i_AppsFlyerEvent, std::string_view i_Type, std::string_view i_Place,
                     std::string_view i_Action, std::string_view i_Success);
-    void tryShowRateUs(int i_Level, bool i_OnLevelComplete);
+    /// The rate-us check with the reported level.
+    void tryShowRateUs(ePopupMode i_Mode);
 };
 
 class AnalyticsManager final : public AnalyticsManagerBase {
