@@ -2,7 +2,8 @@
 // ServicesFixture: a game run (GameFixture) with the desktop stand-ins of the outside services recording in its data
 // folder, and the services without the game flow: one object carrying the manager registry, storage, remote
 // settings, analytics and ads. Without a game manager no level loads, so the records hold only what a test causes
-// (ManagerScene builds the full set with the game flow).
+// (ManagerScene builds the full set with the game flow). The stand-ins belong to the first run: a test that calls
+// Relaunch() has no Facebook frame system afterwards.
 #include <functional>
 #include <string>
 #include <vector>
