@@ -219,3 +219,14 @@ TEST_F(AnalyticsRulesTest, TheEnabledServicesAreAuthoredAsBitsOrByName) {
     EXPECT_TRUE(analytics.IsFacebookAnalyticsEnabled() && analytics.IsGameAnalyticsEnabled() &&
                 analytics.IsFirebaseAnalyticsEnabled() && analytics.IsGoogleAnalyticsEnabled());
 }
+
+TEST_F(AnalyticsRulesTest, ProgressionEventsGoToGameAnalyticsEvenWithItsBitClear) {
+    AnalyticsManager& analytics = StartServices([](AnalyticsManager& a) { a.AnalyticsServices = eAnalyticsServices::Facebook; });
+    Ready();
+    analytics.LevelStarted();
+    analytics.LevelFailed();
+    EXPECT_EQ(Since(Sdks.GameAnalytics.Record(), 0),
+              (Lines{R"({"call":"AddProgressionEvent","status":"Start","progression":"1"})",
+                     R"({"call":"AddProgressionEvent","status":"Fail","progression":"1"})"}))
+        << "no initialisation and no design events";
+}
