@@ -1,5 +1,6 @@
 // Real OpenGL through SDL's offscreen driver (Mesa llvmpipe over EGL): the demo scene is drawn and
 // known pixels are checked against what the look promises.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -76,6 +77,8 @@ protected:
         return image;
     }
 
+    void CheckKnownPixels();
+
     std::unique_ptr<OffscreenContext> m_Context;
     std::unique_ptr<GLRenderer> m_Renderer;
 };
@@ -83,6 +86,16 @@ protected:
 }  // namespace
 
 TEST_F(Screenshot, SkyLitBoxOutlineAndUIHaveTheirColoursRightWayUp) {
+    for (const int samples : {1, 4}) {
+        SCOPED_TRACE(std::to_string(samples) + " samples per pixel");
+        std::string error;
+        m_Renderer = GLRenderer::Create({.Samples = samples}, &error);
+        ASSERT_NE(m_Renderer, nullptr) << error;
+        CheckKnownPixels();
+    }
+}
+
+void Screenshot::CheckKnownPixels() {
     demo::DemoScene d;
     d.confetti->Play();
     d.confetti->Step(0.5f);
@@ -160,4 +173,21 @@ TEST_F(Screenshot, CaptureBeforeAnyFrameSaysSo) {
     std::string error;
     EXPECT_FALSE(m_Renderer->Capture(image, &error));
     EXPECT_EQ(error, "no frame has been rendered yet");
+}
+
+TEST(WindowSurface, OpensAtItsSizeAndPresentsFramesWithoutGLErrors) {
+    std::string error;
+    auto window = Window::Create({.Title = "render test", .Width = 270, .Height = 480}, &error);
+    if (!window) GTEST_SKIP() << "no window can open here: " << error;
+    EXPECT_EQ(window->WindowSize(), (PixelSize{270, 480}));
+    EXPECT_EQ(window->DrawableSize(), (PixelSize{270, 480})) << "no high-DPI scaling under this driver";
+    auto renderer = GLRenderer::Create({}, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    demo::DemoScene d;
+    RenderSystem system(d.scene, *renderer, window.get());
+    system.Render();
+    system.Render();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(system.Stats().Views, 1);
+    renderer.reset();
 }

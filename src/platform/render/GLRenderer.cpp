@@ -126,7 +126,8 @@ struct GLRenderer::Impl {
     GLuint UIVao = 0, UIVertices = 0, UIIndices = 0;
     GLuint WhiteTexture = 0;
     GLuint ShadowFbo = 0, ShadowMap = 0;
-    Target Scene, Resolved;
+    Target Scene, Resolved;  // Scene only with MSAA
+    const Target& Drawn() const { return Options.Samples > 1 ? Scene : Resolved; }
     std::vector<GpuMesh> Meshes;  // by MeshId
     std::unordered_map<std::uint32_t, GpuTexture> Textures;
     std::vector<MeshInstanceData> InstanceScratch;
@@ -261,10 +262,10 @@ bool GLRenderer::Impl::Init(std::string* error) {
 }
 
 void GLRenderer::Impl::EnsureTargets(PixelSize size) {
-    if (Scene.Size == size) return;
+    if (Resolved.Size == size) return;
     Scene.Release();
     Resolved.Release();
-    const auto make = [&](Target& t, int samples, bool colorTexture) {
+    const auto make = [&](Target& t, int samples, bool colorTexture, bool depth) {
         t.Size = size;
         glGenFramebuffers(1, &t.Fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.Fbo);
@@ -279,18 +280,23 @@ void GLRenderer::Impl::EnsureTargets(PixelSize size) {
         } else {
             glGenRenderbuffers(1, &t.Color);
             glBindRenderbuffer(GL_RENDERBUFFER, t.Color);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.Width, size.Height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, size.Width, size.Height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.Color);
+        }
+        if (depth) {
             glGenRenderbuffers(1, &t.DepthStencil);
             glBindRenderbuffer(GL_RENDERBUFFER, t.DepthStencil);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.Width, size.Height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, size.Width, size.Height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.DepthStencil);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("render target " + std::to_string(size.Width) + "x" + std::to_string(size.Height) + " is incomplete");
     };
-    make(Scene, Options.Samples, false);
-    make(Resolved, 1, true);
+    // Multisampled frames are drawn apart and resolved into the texture; single-sampled ones go
+    // straight into it, saving a full-screen copy.
+    const bool multisampled = Options.Samples > 1;
+    if (multisampled) make(Scene, Options.Samples, false, true);
+    make(Resolved, 1, true, !multisampled);
 }
 
 const GpuMesh& GLRenderer::Impl::MeshFor(MeshId id) {
@@ -430,8 +436,8 @@ void GLRenderer::Impl::DrawShadowMap(const ViewPlan& plan, const Matrix4& lightV
     UploadInstances(plan.ShadowOrder, [&](std::uint32_t i, MeshInstanceData& d) { d = {view.Meshes[i].World, {}, {}}; });
     DrawRanges(plan.Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, Scene.Fbo);
-    glViewport(0, 0, Scene.Size.Width, Scene.Size.Height);
+    glBindFramebuffer(GL_FRAMEBUFFER, Drawn().Fbo);
+    glViewport(0, 0, Drawn().Size.Width, Drawn().Size.Height);
 }
 
 void GLRenderer::Impl::DrawMeshes(const RenderFrame& frame, const ViewPlan& plan, const ShadowFit& shadow,
@@ -623,7 +629,7 @@ void GLRenderer::Render(const RenderFrame& frame) {
     const PixelSize size{std::max(1, frame.Size.Width), std::max(1, frame.Size.Height)};
     g.EnsureTargets(size);
     const RenderPlan plan = PlanFrame(frame);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.Scene.Fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.Drawn().Fbo);
     glViewport(0, 0, size.Width, size.Height);
     // Left-handed view with a standard projection: outward faces come out clockwise on screen.
     glFrontFace(GL_CW);
@@ -637,9 +643,11 @@ void GLRenderer::Render(const RenderFrame& frame) {
     if (frame.UI) g.DrawUI(*frame.UI, size);
     glBindVertexArray(0);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Scene.Fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.Resolved.Fbo);
-    glBlitFramebuffer(0, 0, size.Width, size.Height, 0, 0, size.Width, size.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (g.Options.Samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Scene.Fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.Resolved.Fbo);
+        glBlitFramebuffer(0, 0, size.Width, size.Height, 0, 0, size.Width, size.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.HasFrame = true;
     m_Stats = CountPlan(frame, plan);
