@@ -48,6 +48,7 @@ void CanvasGroup::Describe(Fields& f) {
 GroupState GroupState::Under(const GameObject& object) const {
     GroupState s = *this;
     for (const auto& c : object.Components()) {
+        if (c.get() == &object.GetTransform()) continue;  // the common case, without a cast
         const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
         if (!group || !group->Enabled() || group->IsDestroyRequested()) continue;
         s.Alpha *= group->Alpha;

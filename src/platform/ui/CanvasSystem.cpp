@@ -81,8 +81,8 @@ void CanvasSystem::visit(RectTransform& node, const Rect& parentRect, const Matr
     const Matrix4 toScreen = isRoot ? node.LocalToWorldMatrix() : parentToScreen * node.LocalMatrix();
     group = group.Under(object);
     for (const auto& c : object.Components()) {
-        if (c->IsDestroyRequested() || !c->Enabled()) continue;
         Component* component = c.get();
+        if (component == &node || component->IsDestroyRequested() || !component->Enabled()) continue;
         if (auto* layout = dynamic_cast<HorizontalLayoutGroup*>(component)) layout->Arrange(rect);
         if (auto* graphic = dynamic_cast<Graphic*>(component)) m_Items.push_back({graphic, toScreen, rect, group});
         if (auto* button = dynamic_cast<Button*>(component))
