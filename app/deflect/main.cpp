@@ -1,52 +1,61 @@
-// deflect: the game's executable.
-#include <cstdio>
+// deflect: the game's executable. Plays in a window, or headless on a virtual clock.
+#include <SDL.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "DemoScene.h"
 #include "Options.h"
+#include "core/GameStartup.h"
+#include "platform/host/GameHost.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/random/Random.h"
-#include "platform/routines/Routine.h"
-#include "platform/runtime/Runtime.h"
+#include "platform/time/Time.h"
 
 using namespace engine;
 
 namespace {
 
-/// A small scene that exercises the frame loop: spinning objects and a routine that counts seconds.
-class Spinner : public Component {
-public:
-    float DegreesPerSecond = 90;
-    void Update() override { GetTransform().Rotate({0, DegreesPerSecond * Time::DeltaTime(), 0}); }
-};
+constexpr long k_DefaultHeadlessFrames = 600;  // ten seconds of play
 
-class SecondsCounter : public Component {
-public:
-    int Seconds = 0;
-    void Start() override { StartRoutine(count(this)); }
+HostOptions hostOptions(const app::Options& options) {
+    HostOptions h;
+    h.Size = {options.Width, options.Height};
+    h.Sound = true;
+    if (!options.Headless)
+        h.Mode = Display::Window;
+    else
+        h.Mode = options.ScreenshotDir ? Display::Offscreen : Display::None;
+    return h;
+}
 
-private:
-    static Routine count(SecondsCounter* self) {
-        for (;;) {
-            co_await WaitForSeconds(1.0f);
-            ++self->Seconds;
-        }
+void screenshot(GameHost& host, const app::Options& options, long frame) {
+    if (!options.ScreenshotDir || options.ScreenshotEvery <= 0 || frame % options.ScreenshotEvery != 0) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05ld.png", frame);
+    std::string error;
+    if (!host.Screenshot(*options.ScreenshotDir / name, &error)) Log::Error("Screenshot failed: " + error);
+}
+
+int play(GameHost& host, const app::Options& options) {
+    const long frames = options.Frames > 0 ? options.Frames : (options.Headless ? k_DefaultHeadlessFrames : 0);
+    const bool window = !options.Headless;
+    for (long frame = 1; frames == 0 || frame <= frames; ++frame) {
+        const std::uint32_t begin = SDL_GetTicks();
+        if (!host.PumpEvents()) break;
+        host.Frame();
+        screenshot(host, options, frame);
+        // Without vsync, hold the window to its target rate instead of spinning.
+        const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+        const std::uint32_t spent = SDL_GetTicks() - begin;
+        if (window && spent < 1000u / fps) SDL_Delay(1000u / fps - spent);
     }
-};
-
-int runFrameLoopDemo(const app::Options& options) {
-    Runtime runtime;
-    Scene& scene = runtime.GetScene();
-    for (int i = 0; i < 8; ++i) {
-        GameObject& go = scene.CreateGameObject("Spinner " + std::to_string(i));
-        go.AddComponent<Spinner>().DegreesPerSecond = 30.0f * static_cast<float>(i + 1);
-    }
-    auto& counter = scene.CreateGameObject("Clock").AddComponent<SecondsCounter>();
-
-    const long frames = options.Frames > 0 ? options.Frames : 600;
-    for (long f = 0; f < frames; ++f) runtime.Step(1.0 / 60.0);
-
-    std::printf("Ran %ld frames headless: %.2f s of game time, %d seconds counted by a routine, %zu objects\n",
-                frames, Time::TimeSinceStart(), counter.Seconds, scene.ObjectCount());
+    if (options.Headless)
+        std::printf("Ran %lld frames headless: %.2f s of game time, %zu objects, %d draw calls in the last frame\n",
+                    static_cast<long long>(Time::FrameCount()), Time::TimeSinceStart(), host.GetScene().ObjectCount(),
+                    host.Stats().DrawCalls);
     return 0;
 }
 
@@ -54,17 +63,46 @@ int runFrameLoopDemo(const app::Options& options) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = app::ParseOptions(argc, argv, error);
-    if (!options) {
+    auto parsed = app::ParseOptions(argc, argv, error);
+    if (!parsed) {
         std::fprintf(stderr, "deflect: %s\n%s", error.c_str(), app::UsageText());
         return 2;
     }
-    if (options->Help) {
+    app::Options options = *parsed;
+    if (options.Help) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
-    if (options->Seed) Random::Seed(*options->Seed);
-    DataFolder::SetCurrent(DataFolder::Resolve(options->DataDir));
-    if (!options->Headless && app::NoDisplay()) std::puts("No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.");
-    return runFrameLoopDemo(*options);
+    if (!options.Headless && app::NoDisplay()) {
+        std::puts("No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.");
+        options.Headless = true;
+    }
+    if (options.Seed) Random::Seed(*options.Seed);
+
+    DataFolder::SetCurrent(DataFolder::Resolve(options.DataDir));
+    auto store = PreferenceStore::Open(DataFolder::Current() / DataFolder::k_PreferencesFileName);
+    PreferenceStore::SetCurrent(store.get());
+
+    auto host = GameHost::Create(hostOptions(options), &error);
+    if (!host && !options.Headless) {
+        std::printf("Could not open a window (%s): running headless.\n", error.c_str());
+        options.Headless = true;
+        host = GameHost::Create(hostOptions(options), &error);
+    }
+    if (!host) {
+        std::fprintf(stderr, "deflect: %s\n", error.c_str());
+        return 1;
+    }
+
+    if (options.Demo) {
+        app::BuildDemoScene(host->GetScene());
+    } else if (!TessalySDKSlim::StartGame(host->GetScene(), &error)) {
+        std::fprintf(stderr, "deflect: the game cannot start:\n%s", error.c_str());
+        return 1;
+    }
+    const int code = play(*host, options);
+    TessalySDKSlim::QuitGame();
+    host.reset();
+    store->Checkpoint();
+    return code;
 }

@@ -6,8 +6,8 @@
 // (reported as an error line naming the file and the JSON path), keeps its construction value:
 // numbers 0, flags false, lists empty, ResolutionsData.IsDebugEnabled true.
 //
-// The game code lives in namespaces named Project::...: the leading underscore of the original
-// naming scheme would make the names reserved in C++.
+// The game code lives in namespaces named Project::... (a leading underscore followed by a capital
+// would make the names reserved in C++).
 #include <string>
 #include <string_view>
 #include <vector>

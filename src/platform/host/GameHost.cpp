@@ -87,7 +87,9 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options, std::stri
     runtime.AddSystem(*host->m_Physics);
 
     if (options.Sound) {
-        host->m_Audio = std::make_unique<AudioDevice>(AudioOutput::Device);
+        // Off a real clock nothing could keep pace with a sound card: mix silently on game time.
+        const AudioOutput output = options.Mode == Display::Window ? AudioOutput::Device : AudioOutput::Silent;
+        host->m_Audio = std::make_unique<AudioDevice>(output);
         runtime.AddSystem(*host->m_Audio);
     }
 

@@ -34,7 +34,7 @@ enum class Display {
 struct HostOptions {
     Display Mode = Display::None;
     PixelSize Size{1080, 1920};  // screen pixels (window units for a window)
-    bool Sound = false;          // open an audio device (dummy driver headless)
+    bool Sound = false;          // mix sound: to the sound card in a window, silently otherwise
 };
 
 class GameHost {
