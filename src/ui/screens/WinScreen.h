@@ -1,0 +1,91 @@
+#pragma once
+// Screen_Win: the level-complete screen, opened by name one real second after a win.
+//
+// Opening pops in the header, the reward and the multiplier offer one after another, shows the
+// balance and fades the "next" prompt in after HUD.NoThanksBtnDelay; the next button takes taps from
+// the moment the screen opens, while its prompt is still invisible.
+//
+// Reward arithmetic: base = GamePlay.BonusRewardPerLevel; multiplier = 2 x rejections + 3, so 3, 5
+// or 7 (RewardMultiplierRejectionCount, in memory, clamped at 2). Next pays the base and counts one
+// more rejection; a claim pays base x multiplier and zeroes the rejections.
+//
+// Either payment writes CoinStash; the change (heard only while the screen is active) flies 20
+// coins from m_CoinPrefab into m_CoinEndPoint, rolls the balance label up, and 2 real seconds later
+// closes the screen and calls GameManager::GoNext with whether the offer was taken.
+//
+// The offer is armed by a routine that waits for IsClaimAvailable(). This game shows no ads, so by
+// default the offer never becomes available: it stays dimmed (alpha 0.5) and inert.
+//
+// Scene fields: Root (its first image is the backdrop), TapToNext (its first text label is the
+// prompt), m_RewardRoot, m_RewardCoinText, m_HeaderRoot, m_CoinStashText, m_ClaimRoot, m_ClaimBtn,
+// m_ClaimText, m_CoinEndPoint, m_CoinPrefab. TapToNext's and m_ClaimRoot's objects carry a Scaler
+// pulse animator.
+#include <functional>
+
+#include "platform/routines/Routine.h"
+#include "platform/ui/UI.h"
+#include "ui/screens/MenuManager.h"
+
+namespace Project::UI {
+
+class Screen_Win final : public TessalySDKSlim::MenuManagerV1::MenuScreenBase {
+    DEFLECT_COMPONENT(Screen_Win)
+public:
+    static constexpr int k_FlyingCoins = 20;
+    /// Alpha of the offer's sub-tree while it is not armed.
+    static constexpr float k_DimmedAlpha = 0.5f;
+    static constexpr const char* k_ClaimPlacement = "MultiplyCoinRewardVideo";
+
+    engine::Ref<engine::RectTransform> Root;
+    engine::Ref<engine::Button> TapToNext;
+
+    /// Whether the multiplier offer can be taken; the arming routine checks it every frame.
+    /// Unset (the default) means never: there are no ads to back the offer.
+    std::function<bool()> IsClaimAvailable;
+
+    /// Shows Root, hooks the balance change and hides the prompt.
+    void Subscribe() override;
+    /// Wires the buttons, works out the reward and the offer, and plays the entry animation.
+    void OnEnable() override;
+    /// Unwires the buttons, hides the prompt, stops the arming and the balance count.
+    void OnDisable() override;
+    void CloseAnim() override;
+    void OnDestroy() override;
+
+    /// The next tap (run at the end of its press punch): pays the base reward.
+    void OnTapToNext();
+    /// The claim tap: asks for the rewarded video and pays the multiplied reward on success.
+    void ClaimBonus();
+
+    /// The base reward of this win and the multiplier on offer, as worked out on opening.
+    int TotalCoins() const { return m_TotalCoins; }
+    int AwardMultiplier() const { return m_AwardMultiplier; }
+
+    void Describe(engine::Fields& f) override;
+
+private:
+    void onCoinStashChanged();
+    void playEntryAnimation();
+    engine::Routine claimArming();
+    engine::UIText* promptLabel() const;
+    void setPulse(engine::Component* onObjectOf, bool playing);
+
+    engine::Ref<engine::RectTransform> m_RewardRoot;
+    engine::Ref<engine::UIText> m_RewardCoinText;
+    engine::Ref<engine::RectTransform> m_HeaderRoot;
+    engine::Ref<engine::UIText> m_CoinStashText;
+    engine::Ref<engine::RectTransform> m_ClaimRoot;
+    engine::Ref<engine::Button> m_ClaimBtn;
+    engine::Ref<engine::UIText> m_ClaimText;
+    engine::Ref<engine::RectTransform> m_CoinEndPoint;
+    engine::Ref<engine::RectTransform> m_CoinPrefab;
+
+    int m_CurrentCoins = 0;
+    int m_TotalCoins = 0;
+    engine::RoutineHandle C_CoinAnimation;
+    int m_AwardMultiplier = 3;
+    bool m_ViewedAds = false;
+    engine::RoutineHandle c_ClaimBtnCoroutine;
+};
+
+}  // namespace Project::UI
