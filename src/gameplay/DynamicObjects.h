@@ -98,7 +98,6 @@ private:
     engine::Ref<engine::ParticleEffect> m_RiffleFX;
     engine::Ref<engine::Outline> m_RefOutliner;
     SoundData m_SoundData;
-    bool m_SubscribedToStart = false;
 };
 
 }  // namespace Project::Core

@@ -1,0 +1,19 @@
+#include "gameplay/FixedTimeParticleSystem.h"
+
+#include "platform/assets/Registry.h"
+#include "platform/time/Time.h"
+
+namespace TessalySDKSlim {
+
+DEFLECT_REGISTER_COMPONENT(FixedTimeParticleSystem);
+
+void FixedTimeParticleSystem::Play() {
+    if (ps) ps->Restart(/*withChildren*/ true);
+    playing = true;
+}
+
+void FixedTimeParticleSystem::FixedUpdate() {
+    if (playing && ps) ps->Step(engine::Time::FixedDeltaTime(), /*withChildren*/ true);
+}
+
+}  // namespace TessalySDKSlim
