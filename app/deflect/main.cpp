@@ -12,6 +12,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/random/Random.h"
+#include "platform/sdk/DesktopSdks.h"
 #include "platform/time/Time.h"
 
 using namespace engine;
@@ -94,14 +95,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (options.Demo) {
-        app::BuildDemoScene(host->GetScene());
-    } else if (!TessalySDKSlim::StartGame(host->GetScene(), &error)) {
-        std::fprintf(stderr, "deflect: the game cannot start:\n%s", error.c_str());
-        return 1;
+    int code = 0;
+    {
+        // The outside services record what the game tells them into the data folder.
+        DesktopSdks sdks(host->GetRuntime(), DataFolder::Current());
+        if (options.Demo) {
+            app::BuildDemoScene(host->GetScene());
+        } else if (!TessalySDKSlim::StartGame(host->GetScene(), &error)) {
+            std::fprintf(stderr, "deflect: the game cannot start:\n%s", error.c_str());
+            return 1;
+        }
+        code = play(*host, options);
+        TessalySDKSlim::QuitGame();
+        host->GetScene().DestroyAll();
     }
-    const int code = play(*host, options);
-    TessalySDKSlim::QuitGame();
     host.reset();
     store->Checkpoint();
     return code;
