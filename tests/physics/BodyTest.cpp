@@ -30,10 +30,13 @@ GameObject& floatingBody(PhysicsTestContext& t, float mass) {
 }  // namespace
 
 struct ForceCase {
+    const char* Name;
     ForceMode Mode;
     float VelocityAtOnce;       // after the call, before any step (mass 2, push 10 along x)
     float VelocityAfterTwoSteps;
 };
+inline void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.Name; }
+
 
 class ForceModes : public PhysicsTestContext, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -48,16 +51,19 @@ TEST_P(ForceModes, ChangeVelocityAsTheirUnitsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, ForceModes,
-                         ::testing::Values(ForceCase{ForceMode::Force, 0, 10.0f / 2 * 0.02f},
-                                           ForceCase{ForceMode::Acceleration, 0, 10.0f * 0.02f},
-                                           ForceCase{ForceMode::Impulse, 5, 5},
-                                           ForceCase{ForceMode::VelocityChange, 10, 10}));
+                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 0, 10.0f / 2 * 0.02f},
+                                           ForceCase{"Acceleration", ForceMode::Acceleration, 0, 10.0f * 0.02f},
+                                           ForceCase{"Impulse", ForceMode::Impulse, 5, 5},
+                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 10, 10}),
+                         CaseName<ForceCase>);
 
 struct ExplosionCase {
     const char* Name;
     Vector3 Center;  // the body is at (0, 10, 0)
     float Force, Radius, Up;
 };
+inline void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.Name; }
+
 
 class Explosion : public PhysicsTestContext, public ::testing::WithParamInterface<ExplosionCase> {};
 
@@ -160,10 +166,13 @@ TEST_F(Bodies, GravityIsGlobalAndReachesSleepingBodies) {
 }
 
 struct StepCase {
+    const char* Name;
     float FixedStep, TimeScale;
     double Seconds;  // of frames
     int Steps;
 };
+inline void PrintTo(const StepCase& c, std::ostream* os) { *os << c.Name; }
+
 
 class StepLength : public PhysicsTestContext, public ::testing::WithParamInterface<StepCase> {};
 
@@ -182,14 +191,17 @@ TEST_P(StepLength, FollowsTheFixedStepOfTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, StepLength,
-                         ::testing::Values(StepCase{0.02f, 1, 1.0, 50}, StepCase{0.002f, 1, 0.1, 50},
-                                           StepCase{0.002f, 0.1f, 1.0, 50}));  // slow motion: one step a frame
+                         ::testing::Values(StepCase{"Default", 0.02f, 1, 1.0, 50}, StepCase{"Short", 0.002f, 1, 0.1, 50},
+                                           StepCase{"SlowMotionOneStepAFrame", 0.002f, 0.1f, 1.0, 50}),
+                         CaseName<StepCase>);
 
 struct TunnelCase {
     const char* Name;
     float Radius;
     BodyKind Plank;
 };
+inline void PrintTo(const TunnelCase& c, std::ostream* os) { *os << c.Name; }
+
 
 class FastBall : public PhysicsTestContext, public ::testing::WithParamInterface<TunnelCase> {};
 

@@ -27,6 +27,13 @@ private:
     }
 };
 
+/// Counts exits into a number the test owns (it outlives the component).
+class ExitCounter : public Component {
+public:
+    int* Exits = nullptr;
+    void OnCollisionExit(const Collision&) override { ++*Exits; }
+};
+
 }  // namespace
 
 TEST_F(Contacts, ABallLandingGetsEnterThenStaysThenExitWhenLifted) {
@@ -145,8 +152,9 @@ TEST_F(Contacts, DeactivatingAnObjectTellsThePartnerButNotItself) {
 TEST_F(Contacts, DestroyingABodyTellsItsPartnersOnce) {
     auto& floorLog = CreateFloor().AddComponent<ContactRecorder>();
     GameObject& ball = CreateBall("ball", {0, 0.25f, 0});
-    auto& ballLog = ball.AddComponent<ContactRecorder>();
-    GameObject& other = CreateBall("other", {3, 0.25f, 0});
+    int ballExits = 0;
+    ball.AddComponent<ExitCounter>().Exits = &ballExits;
+    CreateBall("other", {3, 0.25f, 0});
     Simulate(0.1);
     ASSERT_EQ(floorLog.Count("CollisionEnter", "ball"), 1);
 
@@ -154,9 +162,8 @@ TEST_F(Contacts, DestroyingABodyTellsItsPartnersOnce) {
     EXPECT_EQ(floorLog.Count("CollisionExit", "ball"), 0) << "destruction waits for the end of the frame";
     Simulate(0.1);
     EXPECT_EQ(floorLog.Count("CollisionExit", "ball"), 1);
-    EXPECT_EQ(ballLog.Count("CollisionExit"), 0) << "the object being destroyed hears nothing";
+    EXPECT_EQ(ballExits, 0) << "the object being destroyed hears nothing";
     EXPECT_EQ(floorLog.Count("CollisionExit", "other"), 0) << "the other contacts go on";
-    (void)other;
 }
 
 struct CallbackChange {
@@ -165,6 +172,8 @@ struct CallbackChange {
     bool SelfStays;   // the ball still collides afterwards
     bool OtherStays;  // the floor still exists afterwards
 };
+inline void PrintTo(const CallbackChange& c, std::ostream* os) { *os << c.Name; }
+
 
 class ChangesInsideCallbacks : public PhysicsTestContext, public ::testing::WithParamInterface<CallbackChange> {};
 
@@ -178,11 +187,14 @@ TEST_P(ChangesInsideCallbacks, AreSafeAndKeepTheContractForEveryoneElse) {
         b.AddComponent<ContactRecorder>();
         balls.push_back(&b);
     }
-    auto& trigger = balls[0]->AddComponent<OnEnter>();
-    trigger.Action = [&](GameObject& other) { GetParam().Change(scene, *balls[0], other); };
+    bool ran = false;
+    balls[0]->AddComponent<OnEnter>().Action = [&](GameObject& other) {
+        ran = true;
+        GetParam().Change(scene, *balls[0], other);
+    };
 
     Simulate(0.5);
-    EXPECT_EQ(trigger.Action, nullptr) << "the callback ran";
+    EXPECT_TRUE(ran);
     if (GetParam().OtherStays) {
         for (int i = 1; i < 4; ++i)
             EXPECT_EQ(balls[i]->GetComponent<ContactRecorder>()->Count("CollisionEnter", "floor"), 1);

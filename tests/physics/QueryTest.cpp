@@ -29,6 +29,8 @@ struct LayerCase {
     int IgnoredA, IgnoredB;  // -1: nothing ignored
     bool Lands;
 };
+inline void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.Name; }
+
 
 class LayerMatrix : public PhysicsTestContext, public ::testing::WithParamInterface<LayerCase> {};
 

@@ -40,6 +40,10 @@ bool layersMatch(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
 
 constexpr float k_MaxRayLength = 10000;
 
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? std::uint64_t(a) << 32 | b : std::uint64_t(b) << 32 | a;
+}
+
 // An object whose destruction has begun hears nothing more (its components may already be disabled).
 bool isBeingDestroyed(const GameObject& go) {
     for (const Transform* t = &go.GetTransform(); t; t = t->Parent())
@@ -310,10 +314,9 @@ void PhysicsWorldState::install(std::uint32_t index, const std::vector<Collider*
     const btTransform pose = bodyPose(b, framePosition, frameRotation);
     b.Object->setWorldTransform(pose);
     b.Object->setInterpolationWorldTransform(pose);
-    b.SyncedPosition = framePosition;
-    b.SyncedRotation = frameRotation;
     b.Object->setUserIndex(static_cast<int>(index));
     b.Object->setUserIndex2(static_cast<int>(b.Generation));
+    markSynced(b);
     configure(b, velocity, angularVelocity);
 }
 
@@ -323,6 +326,7 @@ void PhysicsWorldState::RigidbodySettingsChanged(Rigidbody& rb) {
     btVector3 velocity = b->Object->getLinearVelocity(), angularVelocity = b->Object->getAngularVelocity();
     removeFromWorld(*b);
     b->Kind = rb.IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
+    markSynced(*b);
     configure(*b, velocity, angularVelocity);
 }
 
@@ -467,16 +471,16 @@ void PhysicsWorldState::finishDeparture(const Departure& d) {
     if (!b) return;
     const bool whole = !d.Member;
     if (whole) removeFromWorld(*b);
-    const std::uint64_t serial = b->Serial;
+    const std::uint32_t serial = b->Serial;
     std::vector<Touch> ended;
     std::erase_if(m_Previous, [&](const Touch& t) {
-        if (t.Low != serial && t.High != serial) return false;
+        if (t.Key >> 32 != serial && (t.Key & 0xFFFFFFFFu) != serial) return false;
         ended.push_back(t);
         return true;
     });
     // Both sides get their exit, except components that are disabled, inactive or being destroyed.
     for (const Touch& t : ended) {
-        const bool leavingIsA = t.Low == serial;
+        const bool leavingIsA = t.Key >> 32 == serial;
         for (const bool toPartner : {true, false}) {
             PhysicsBody* leaving = getAny(d.Body);
             PhysicsBody* partner = Get(leavingIsA ? t.B : t.A);
@@ -540,32 +544,46 @@ void PhysicsWorldState::wakeOverlapping(const btVector3& min, const btVector3& m
     Broadphase.aabbTest(min, max, waker);
 }
 
+void PhysicsWorldState::markSynced(PhysicsBody& b) {
+    const Transform& f = *b.Follow;
+    b.SyncedPosition = b.Kind == Motion::Dynamic ? f.LocalPosition() : f.Position();
+    b.SyncedRotation = b.Kind == Motion::Dynamic ? f.LocalRotation() : f.Rotation();
+}
+
 void PhysicsWorldState::SyncFromTransforms(bool beforeStep) {
     for (PhysicsBody& b : m_Bodies) {
         if (!b.InWorld || b.Leaving) continue;
         btRigidBody& o = *b.Object;
-        if (const int layer = b.Follow->GetGameObject().Layer(); layer != b.Layer) {
+        const Transform& f = *b.Follow;
+        if (const int layer = f.GetGameObject().Layer(); layer != b.Layer) {
             b.Layer = layer;
             applyFilter(b);
         }
-        const Vector3 position = b.Follow->Position();
-        const Quaternion rotation = b.Follow->Rotation();
-        if (position != b.SyncedPosition || rotation != b.SyncedRotation) {
-            b.SyncedPosition = position;
-            b.SyncedRotation = rotation;
-            const btTransform pose = bodyPose(b, position, rotation);
-            if (b.Kind == Motion::Kinematic) {
-                // Only the world transform: Bullet derives the velocity from the last pose to this one.
-                o.setWorldTransform(pose);
-                World.updateSingleAabb(&o);
-            } else {
-                teleport(b, pose);
+        if (b.Kind == Motion::Dynamic) {
+            // Its own pose is what the last step wrote: any difference is code moving it.
+            if (f.LocalPosition() != b.SyncedPosition || f.LocalRotation() != b.SyncedRotation) {
+                markSynced(b);
+                teleport(b, bodyPose(b, f.Position(), f.Rotation()));
             }
+            if (beforeStep) {
+                b.WasActive = o.isActive();
+                b.PreviousVelocity = o.getLinearVelocity();
+                if (m_TriggerBodies > 0) b.PreviousPose = o.getWorldTransform();  // for the trigger sweep
+            }
+            continue;
         }
-        if (beforeStep && b.Kind == Motion::Dynamic) {
-            b.WasActive = o.isActive();
-            b.PreviousPose = o.getWorldTransform();
-            b.PreviousVelocity = o.getLinearVelocity();
+        const Vector3 position = f.Position();
+        const Quaternion rotation = f.Rotation();
+        if (position == b.SyncedPosition && rotation == b.SyncedRotation) continue;
+        b.SyncedPosition = position;
+        b.SyncedRotation = rotation;
+        const btTransform pose = bodyPose(b, position, rotation);
+        if (b.Kind == Motion::Kinematic) {
+            // Only the world transform: Bullet derives the velocity from the last pose to this one.
+            o.setWorldTransform(pose);
+            World.updateSingleAabb(&o);
+        } else {
+            teleport(b, pose);
         }
     }
 }
@@ -590,32 +608,55 @@ void PhysicsWorldState::writeBack() {
         if (!b.WasActive && !o.isActive()) continue;
         const btTransform& t = o.getWorldTransform();
         const btQuaternion q = t.getRotation();
-        b.Follow->SetRotation(FromBullet(q));
-        b.Follow->SetPosition(FromBullet(t.getOrigin() - quatRotate(q, b.Offset)));
-        // Read back: what the transform reports is what the next step compares against.
-        b.SyncedPosition = b.Follow->Position();
-        b.SyncedRotation = b.Follow->Rotation();
+        const Quaternion rotation = FromBullet(q);
+        const Vector3 position = FromBullet(b.Offset.isZero() ? t.getOrigin() : t.getOrigin() - quatRotate(q, b.Offset));
+        // Into the parent's frame directly: the parent's pose is read once, no matrix inverse.
+        Transform& f = *b.Follow;
+        if (const Transform* parent = f.Parent()) {
+            const Quaternion toParent = glm::conjugate(parent->Rotation());
+            const Vector3 scale = parent->LossyScale();
+            const Vector3 local = toParent * (position - parent->Position());
+            f.SetLocalRotation(glm::normalize(toParent * rotation));
+            f.SetLocalPosition({scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0,
+                                scale.z != 0 ? local.z / scale.z : 0});
+        } else {
+            f.SetLocalRotation(rotation);
+            f.SetLocalPosition(position);
+        }
+        b.SyncedPosition = f.LocalPosition();
+        b.SyncedRotation = f.LocalRotation();
     }
 }
 
 void PhysicsWorldState::collectTouching() {
     m_Found.clear();
+    m_Contacts.clear();
     const int manifolds = Dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = Dispatcher.getManifoldByIndexInternal(i);
-        bool touching = false;
-        for (int p = 0; p < m->getNumContacts() && !touching; ++p) touching = isTouching(m->getContactPoint(p));
-        if (!touching) continue;
+        if (m->getNumContacts() == 0) continue;
         PhysicsBody* b0 = BodyOf(m->getBody0());
         PhysicsBody* b1 = BodyOf(m->getBody1());
         if (!b0 || !b1) continue;
         if (!b0->Trigger && !b1->Trigger && b0->Kind != Motion::Dynamic && b1->Kind != Motion::Dynamic) continue;
+        // Side A is the body with the lower serial; contacts are kept as A sees them.
+        const bool swapped = b0->Serial > b1->Serial;
+        const auto begin = static_cast<std::uint32_t>(m_Contacts.size());
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            if (!isTouching(point)) continue;
+            const Vector3 normal = FromBullet(point.m_normalWorldOnB);  // from body 1 towards body 0
+            m_Contacts.push_back({FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                                  swapped ? -normal : normal, point.getDistance(), swapped ? point.m_index1 : point.m_index0,
+                                  swapped ? point.m_index0 : point.m_index1});
+        }
+        const auto count = static_cast<std::uint32_t>(m_Contacts.size()) - begin;
+        if (count == 0) continue;
         const BodyId id0{static_cast<std::uint32_t>(m->getBody0()->getUserIndex()), b0->Generation};
         const BodyId id1{static_cast<std::uint32_t>(m->getBody1()->getUserIndex()), b1->Generation};
-        const bool swapped = b0->Serial > b1->Serial;
-        m_Found.push_back({swapped ? b1->Serial : b0->Serial, swapped ? b0->Serial : b1->Serial,
-                           static_cast<std::uint32_t>(m_Found.size()), swapped ? id1 : id0, swapped ? id0 : id1, m,
-                           swapped});
+        const ContactRecord& first = m_Contacts[begin];
+        m_Found.push_back({pairKey(b0->Serial, b1->Serial), swapped ? id1 : id0, swapped ? id0 : id1, begin, count,
+                           first.ChildA, first.ChildB, b0->Trigger || b1->Trigger});
     }
 }
 
@@ -650,48 +691,41 @@ void PhysicsWorldState::sweepTriggers() {
         sweep.Hits = &hits;
         World.convexSweepTest(static_cast<const btConvexShape*>(shape), b.PreviousPose, to, sweep);
         for (const btCollisionObject* hit : hits) {
-            PhysicsBody* t = BodyOf(hit);
+            const PhysicsBody* t = BodyOf(hit);
             if (!t) continue;
             const BodyId self{i, b.Generation};
             const BodyId other{static_cast<std::uint32_t>(hit->getUserIndex()), t->Generation};
             const bool swapped = b.Serial > t->Serial;
-            m_Found.push_back({swapped ? t->Serial : b.Serial, swapped ? b.Serial : t->Serial,
-                               static_cast<std::uint32_t>(m_Found.size()), swapped ? other : self,
-                               swapped ? self : other, nullptr, swapped});
+            m_Found.push_back({pairKey(b.Serial, t->Serial), swapped ? other : self, swapped ? self : other, 0, 0, 0, 0, true});
         }
     }
 }
 
 void PhysicsWorldState::buildTouching() {
-    std::sort(m_Found.begin(), m_Found.end(), [](const FoundPair& a, const FoundPair& b) {
-        return std::tie(a.Low, a.High, a.Order) < std::tie(b.Low, b.High, b.Order);
-    });
+    // Sorted through small (key, index) pairs, cheaper to move than the records; the index keeps
+    // manifolds of one pair in the dispatcher's order.
+    m_Order.clear();
+    for (std::uint32_t i = 0; i < m_Found.size(); ++i) m_Order.emplace_back(m_Found[i].Key, i);
+    std::sort(m_Order.begin(), m_Order.end());
     m_Touching.clear();
-    m_Contacts.clear();
-    for (std::size_t i = 0; i < m_Found.size();) {
-        const FoundPair& first = m_Found[i];
-        Touch t{first.Low, first.High, first.A, first.B, static_cast<std::uint32_t>(m_Contacts.size()), 0, 0, 0, false};
-        std::size_t j = i;
-        for (; j < m_Found.size() && m_Found[j].Low == first.Low && m_Found[j].High == first.High; ++j) {
-            const FoundPair& f = m_Found[j];
-            if (!f.Manifold) continue;
-            for (int p = 0; p < f.Manifold->getNumContacts(); ++p) {
-                const btManifoldPoint& point = f.Manifold->getContactPoint(p);
-                if (!isTouching(point)) continue;
-                // Bullet's normal points from body 1 towards body 0.
-                const Vector3 normal = FromBullet(point.m_normalWorldOnB);
-                m_Contacts.push_back({FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-                                      f.Swapped ? -normal : normal, point.getDistance(),
-                                      f.Swapped ? point.m_index1 : point.m_index0,
-                                      f.Swapped ? point.m_index0 : point.m_index1});
+    for (std::size_t i = 0; i < m_Order.size();) {
+        std::size_t j = i + 1;
+        while (j < m_Order.size() && m_Order[j].first == m_Order[i].first) ++j;
+        Touch t = m_Found[m_Order[i].second];
+        if (j - i > 1) {
+            // Several manifolds for one pair (a compound, a predictive contact): one block of points.
+            t.ContactBegin = static_cast<std::uint32_t>(m_Contacts.size());
+            for (std::size_t k = i; k < j; ++k) {
+                const Touch& part = m_Found[m_Order[k].second];
+                for (std::uint32_t c = part.ContactBegin; c < part.ContactBegin + part.ContactCount; ++c)
+                    m_Contacts.push_back(m_Contacts[c]);
+            }
+            t.ContactCount = static_cast<std::uint32_t>(m_Contacts.size()) - t.ContactBegin;
+            if (t.ContactCount > 0) {
+                t.ChildA = m_Contacts[t.ContactBegin].ChildA;
+                t.ChildB = m_Contacts[t.ContactBegin].ChildB;
             }
         }
-        t.ContactCount = static_cast<std::uint32_t>(m_Contacts.size()) - t.ContactBegin;
-        if (t.ContactCount > 0) {
-            t.ChildA = m_Contacts[t.ContactBegin].ChildA;
-            t.ChildB = m_Contacts[t.ContactBegin].ChildB;
-        }
-        t.Trigger = m_Bodies[t.A.Index].Trigger || m_Bodies[t.B.Index].Trigger;
         m_Touching.push_back(t);
         i = j;
     }
@@ -699,7 +733,7 @@ void PhysicsWorldState::buildTouching() {
 
 void PhysicsWorldState::diff() {
     m_Events.clear();
-    auto less = [](const Touch& a, const Touch& b) { return std::tie(a.Low, a.High) < std::tie(b.Low, b.High); };
+    auto less = [](const Touch& a, const Touch& b) { return a.Key < b.Key; };
     std::size_t i = 0, j = 0;
     while (i < m_Previous.size() || j < m_Touching.size()) {
         if (j == m_Touching.size() || (i < m_Previous.size() && less(m_Previous[i], m_Touching[j]))) {
@@ -736,20 +770,42 @@ btVector3 PhysicsWorldState::velocityBefore(const PhysicsBody& b) const {
     return {0, 0, 0};
 }
 
+const std::vector<Component*>& PhysicsWorldState::listeners(PhysicsBody& b) {
+    // The object's components other than physics ones (floors and walls often have none). Components
+    // are removed only at the end of a frame, so within a step a changed count is the only sign of
+    // change; once a step the newest component (always the last) is compared too, which catches a
+    // removal followed by an addition.
+    const auto& components = b.EventObject->Components();
+    if (components.size() == b.ListenerCheck && b.ListenerStep == Steps) return b.Listeners;
+    const std::uint64_t lastId = components.back()->InstanceId();
+    b.ListenerStep = Steps;
+    if (components.size() == b.ListenerCheck && lastId == b.ListenerLastId) return b.Listeners;
+    b.ListenerCheck = components.size();
+    b.ListenerLastId = lastId;
+    b.Listeners.clear();
+    for (const auto& c : components)
+        if (c.get() != &b.EventObject->GetTransform() && !dynamic_cast<const Collider*>(c.get()) &&
+            !dynamic_cast<const Rigidbody*>(c.get()))
+            b.Listeners.push_back(c.get());
+    return b.Listeners;
+}
+
 void PhysicsWorldState::deliver(Phase phase, Touch& t, bool sideA) {
     // A side skipped at enter (its partner left inside an earlier callback) gets no exit either.
     bool& announced = sideA ? t.AnnouncedA : t.AnnouncedB;
     if (phase == Phase::Exit && !announced) return;
     if (phase == Phase::Stay && !announced) phase = Phase::Enter;
-    const PhysicsBody* self = Get(sideA ? t.A : t.B);
+    PhysicsBody* self = Get(sideA ? t.A : t.B);
     const PhysicsBody* other = Get(sideA ? t.B : t.A);
     if (!self || !other || !self->Owner || !other->Owner) return;
     announced = phase != Phase::Exit;
+    // A copy: a callback may add bodies, and the records can move.
+    m_Receivers = listeners(*self);
+    if (m_Receivers.empty()) return;
     Collider* otherCollider = colliderOf(*other, sideA ? t.ChildB : t.ChildA);
-    GameObject& receiver = *self->EventObject;
     if (t.Trigger) {
         if (!otherCollider) return;
-        sendToObject(receiver, [&](Component& c) {
+        sendToReceivers([&](Component& c) {
             if (phase == Phase::Enter) c.OnTriggerEnter(*otherCollider);
             if (phase == Phase::Stay) c.OnTriggerStay(*otherCollider);
             if (phase == Phase::Exit) c.OnTriggerExit(*otherCollider);
@@ -763,19 +819,28 @@ void PhysicsWorldState::deliver(Phase phase, Touch& t, bool sideA) {
     collision.OtherObject = other->EventObject;
     if (phase != Phase::Exit) {
         m_View.clear();
+        const bool compound = self->Colliders.size() > 1 || other->Colliders.size() > 1;
         for (std::uint32_t k = t.ContactBegin; k < t.ContactBegin + t.ContactCount; ++k) {
             const ContactRecord& r = m_Contacts[k];
+            const int selfChild = sideA ? r.ChildA : r.ChildB, otherChild = sideA ? r.ChildB : r.ChildA;
             m_View.push_back({r.Point, sideA ? r.Normal : -r.Normal, r.Separation,
-                              colliderOf(*self, sideA ? r.ChildA : r.ChildB), colliderOf(*other, sideA ? r.ChildB : r.ChildA)});
+                              compound ? colliderOf(*self, selfChild) : collision.ThisCollider,
+                              compound ? colliderOf(*other, otherChild) : otherCollider});
         }
         collision.Contacts = m_View;
         collision.RelativeVelocity = FromBullet(velocityBefore(*other) - velocityBefore(*self));
     }
-    sendToObject(receiver, [&](Component& c) {
+    sendToReceivers([&](Component& c) {
         if (phase == Phase::Enter) c.OnCollisionEnter(collision);
         if (phase == Phase::Stay) c.OnCollisionStay(collision);
         if (phase == Phase::Exit) c.OnCollisionExit(collision);
     });
+}
+
+template <class Call>
+void PhysicsWorldState::sendToReceivers(Call&& call) {
+    for (Component* c : m_Receivers)
+        if (c->IsActiveAndEnabled()) call(*c);
 }
 
 template <class Call>
@@ -825,7 +890,7 @@ std::vector<Collider*> PhysicsWorldState::OverlapBox(const Vector3& center, cons
     probe.setWorldTransform(btTransform(ToBullet(rotation), ToBullet(center)));
 
     struct Hit {
-        std::uint64_t Serial;
+        std::uint32_t Serial;
         int Child;
         Collider* Target;
         bool operator<(const Hit& o) const { return std::tie(Serial, Child) < std::tie(o.Serial, o.Child); }

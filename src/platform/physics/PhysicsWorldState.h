@@ -38,7 +38,7 @@ struct PhysicsBody {
     bool WasActive = false;
     Motion Kind = Motion::Static;
     int Layer = 0;
-    std::uint64_t Serial = 0;
+    std::uint32_t Serial = 0;  // joining order; pairs are keyed by the two serials
     Ref<Component> Owner;               // the Rigidbody, or the Collider of an own body
     Ref<Rigidbody> Rb;                  // the rigidbody it moves with
     GameObject* EventObject = nullptr;  // receives the callbacks; alive while Owner is
@@ -47,8 +47,14 @@ struct PhysicsBody {
     std::vector<std::unique_ptr<btCollisionShape>> Shapes;  // before Object: freed after it
     std::unique_ptr<btRigidBody> Object;
     btVector3 Offset{0, 0, 0};  // body origin in the followed transform's frame
+    // The followed transform's pose when last synced: local for dynamic bodies (whose pose the step
+    // writes), world for the others (which follow their transform wherever its parents take it).
     Vector3 SyncedPosition{0, 0, 0};
     Quaternion SyncedRotation{1, 0, 0, 0};
+    std::size_t ListenerCheck = ~std::size_t(0);  // component count when Listeners was found
+    std::uint64_t ListenerLastId = 0;
+    std::int64_t ListenerStep = -1;
+    std::vector<Component*> Listeners;  // its object's components other than physics ones
     btTransform PreviousPose = btTransform::getIdentity();
     btVector3 PreviousVelocity{0, 0, 0};
 };
@@ -104,20 +110,13 @@ struct PhysicsWorldState {
     std::int64_t Steps = 0;
 
 private:
-    struct FoundPair {  // a manifold (or a trigger sweep hit) between two bodies, low serial first
-        std::uint64_t Low, High;
-        std::uint32_t Order;
-        BodyId A, B;
-        const btPersistentManifold* Manifold;  // nullptr for a sweep hit
-        bool Swapped;                          // A is the manifold's body 1
-    };
     struct ContactRecord {  // seen from side A
         Vector3 Point, Normal;
         float Separation;
         int ChildA, ChildB;
     };
     struct Touch {
-        std::uint64_t Low, High;
+        std::uint64_t Key;
         BodyId A, B;
         std::uint32_t ContactBegin, ContactCount;
         int ChildA, ChildB;
@@ -149,6 +148,8 @@ private:
     void addToWorld(PhysicsBody& b);
     void applyFilter(PhysicsBody& b);
     void teleport(PhysicsBody& b, const btTransform& pose);
+    void markSynced(PhysicsBody& b);
+    const std::vector<Component*>& listeners(PhysicsBody& b);
     void wakeOverlapping(const btVector3& min, const btVector3& max);
     btTransform bodyPose(const PhysicsBody& b, const Vector3& position, const Quaternion& rotation) const;
     btVector3 velocityBefore(const PhysicsBody& b) const;
@@ -167,21 +168,25 @@ private:
     void deliver(Phase phase, Touch& t, bool sideA);
     template <class Call>
     void sendToObject(GameObject& object, Call&& call);
+    template <class Call>
+    void sendToReceivers(Call&& call);
 
-    std::vector<PhysicsBody> m_Bodies;
+    std::vector<PhysicsBody> m_Bodies;  // may grow inside callbacks: hold indices, not references, across them
     std::vector<std::uint32_t> m_Free;
-    std::uint64_t m_NextSerial = 0;
+    std::uint32_t m_NextSerial = 0;
     std::vector<Ref<Component>> m_Queue, m_Batch;
     std::vector<Departure> m_Departures;
     int m_TriggerBodies = 0;  // in the Bullet world
     bool m_Flushing = false;
     bool m_Dispatching = false;  // callbacks are running: removals wait
 
-    std::vector<FoundPair> m_Found;
+    std::vector<Touch> m_Found;  // this step's manifolds and sweep hits, unsorted
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_Order;  // (key, index in m_Found), sorted
     std::vector<Touch> m_Touching, m_Previous;
     std::vector<ContactRecord> m_Contacts;
     std::vector<Event> m_Events;
     std::vector<ContactPoint> m_View;
+    std::vector<Component*> m_Receivers;
 };
 
 }  // namespace engine
