@@ -39,6 +39,7 @@ struct DemoScene {
     Camera* camera = nullptr;
     MeshRenderer* box = nullptr;
     ParticleEffect* confetti = nullptr;
+    ParticleEffect* puff = nullptr;
     UITexture uiTexture;
     UIDrawList ui;
 
@@ -93,6 +94,23 @@ struct DemoScene {
         confetti->StartColors = {Color::FromBytes(255, 90, 90), Color::FromBytes(255, 200, 60), Color::FromBytes(90, 200, 255),
                                  Color::FromBytes(120, 230, 120), Color::FromBytes(230, 120, 255)};
         confetti->ColorOverLife = {{0, {1, 1, 1, 1}}, {0.8f, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}};
+
+        GameObject& hit = scene.CreateGameObject("Impact");
+        hit.GetTransform().SetPosition({-1.5f, 0.35f, -2.8f});
+        puff = &hit.AddComponent<ParticleEffect>();
+        puff->Style = ParticleStyle::Puff;
+        puff->TimeMode = ParticleTime::Manual;
+        puff->Shape = EmitterShape::Sphere;
+        puff->Radius = 0.15f;
+        puff->Bursts = {{0, 28}};
+        puff->Speed = {1.5f, 3.5f};
+        puff->Drag = 4;
+        puff->Gravity = -0.05f;
+        puff->Lifetime = {0.6f, 0.9f};
+        puff->Size = {0.35f, 0.55f};
+        puff->EndSize = 2.2f;
+        puff->StartColors = {{1, 1, 1, 0.9f}, {1, 0.96f, 0.88f, 0.9f}};
+        puff->ColorOverLife = {{0, {1, 1, 1, 1}}, {0.4f, {1, 1, 1, 0.7f}}, {1, {1, 1, 1, 0}}};
 
         uiTexture.Id = 77;
         uiTexture.Version = 1;

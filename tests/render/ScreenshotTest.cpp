@@ -144,6 +144,8 @@ TEST_F(Screenshot, PhoneSizesDrawTheSamePictureAndWritePngs) {
         demo::DemoScene d;
         d.confetti->Play();
         d.confetti->Step(0.5f);
+        d.puff->Play();
+        d.puff->Step(0.15f);
         const Image image = Draw(d, size);
         ASSERT_EQ(image.Width, size.Width);
         ASSERT_EQ(image.Height, size.Height);

@@ -174,13 +174,18 @@ out vec2 vCorner;
 out vec4 vTint;
 out vec3 vWorldPos;
 out float vShade;
+out vec3 vToLight;  // view space, for the puffs' rounded shading
 vec3 Rotate(vec4 q, vec3 v) { return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v); }
 void main() {
     vCorner = aCorner;
     vTint = aTint;
+    vToLight = mat3(uView) * -uLightDir;
     float size = aPositionSize.w;
     if (uStyle == 0) {
         vec4 view = uView * vec4(aPositionSize.xyz, 1.0);
+        // Pulled towards the eye by its radius, so a puff on the ground is not cut by it.
+        float pull = min(size * 0.5, max(view.z - 0.5, 0.0));
+        view.xyz -= normalize(view.xyz) * pull;
         view.xy += aCorner * size * 0.5;
         vWorldPos = aPositionSize.xyz;
         vShade = 1.0;
@@ -203,6 +208,7 @@ in vec2 vCorner;
 in vec4 vTint;
 in vec3 vWorldPos;
 in float vShade;
+in vec3 vToLight;
 out vec4 oColor;
 uniform int uStyle;
 void main() {
@@ -211,8 +217,11 @@ void main() {
     if (uStyle == 0) {
         float r = length(vCorner);
         if (r >= 1.0) discard;
-        alpha *= smoothstep(1.0, 0.25, r);
-        c *= 1.0 + 0.12 * (vCorner.y - vCorner.x);  // a hint of volume, lit from the top left
+        alpha *= smoothstep(1.0, 0.2, r);
+        // Shaded as a soft ball facing the camera, so a puff keeps its shape on pale ground.
+        vec3 n = vec3(vCorner, -sqrt(1.0 - r * r));  // view space looks along +Z: towards the eye is -Z
+        float light = dot(n, normalize(vToLight)) * 0.5 + 0.5;
+        c *= mix(uAmbient * 1.2, vec3(1.0), light);
     }
     oColor = vec4(ApplyFog(c, vWorldPos), alpha);
 }
