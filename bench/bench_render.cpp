@@ -164,7 +164,7 @@ int main() {
     Print("OpenGL, 4x MSAA", msaa);
     Print("OpenGL, no MSAA", plain);
     Print("null (collect and plan)", collect);
-    std::printf("MSAA costs %.2fx the frame time of no MSAA; collecting is %.1f%% of an MSAA frame\n", plain.Fps / msaa.Fps,
+    std::printf("MSAA costs %.2fx the frame time of no MSAA; collecting is %.3f%% of an MSAA frame\n", plain.Fps / msaa.Fps,
                 100.0 * msaa.Fps / collect.Fps);
     return 0;
 }

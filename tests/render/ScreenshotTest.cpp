@@ -193,3 +193,35 @@ TEST(WindowSurface, OpensAtItsSizeAndPresentsFramesWithoutGLErrors) {
     EXPECT_EQ(system.Stats().Views, 1);
     renderer.reset();
 }
+
+TEST_F(Screenshot, UITexturesAreUploadedAgainWhenTheirVersionChanges) {
+    Scene empty;  // no camera: the UI alone over the cleared screen
+    UITexture texture;
+    texture.Id = 901;
+    texture.Version = 1;
+    texture.Width = texture.Height = 2;
+    const auto fill = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        texture.Pixels.clear();
+        for (int i = 0; i < 4; ++i) texture.Pixels.insert(texture.Pixels.end(), {r, g, b, 255});
+    };
+    UIDrawList ui;
+    const Vector2 corners[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+    const Vector2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    ui.AddQuad(&texture, corners, uvs, {1, 1, 1, 1});
+    m_Context->SetSize({64, 64});
+    RenderSystem system(empty, *m_Renderer, m_Context.get());
+    system.SetUIProvider([&ui] { return &ui; });
+    const auto centre = [&] {
+        system.Render();
+        Image image;
+        EXPECT_TRUE(m_Renderer->Capture(image, nullptr));
+        return image.AtScreen(32, 32);
+    };
+
+    fill(255, 0, 0);
+    EXPECT_TRUE(Near(centre(), {1, 0, 0}, 1 / 255.0f));
+    fill(0, 0, 255);
+    EXPECT_TRUE(Near(centre(), {1, 0, 0}, 1 / 255.0f)) << "same version: the uploaded pixels stay";
+    texture.Version = 2;
+    EXPECT_TRUE(Near(centre(), {0, 0, 1}, 1 / 255.0f)) << "a new version is uploaded";
+}
