@@ -32,7 +32,7 @@ std::string floatText(F value) {
     std::string exponent = text.substr(e + 1);
     const char sign = exponent[0] == '-' ? '-' : '+';
     if (exponent[0] == '-' || exponent[0] == '+') exponent.erase(0, 1);
-    while (exponent.size() < 2) exponent.insert(0, "0");
+    if (exponent.size() < 2) exponent = "0" + exponent;
     return mantissa + "E" + sign + exponent;
 }
 }  // namespace
