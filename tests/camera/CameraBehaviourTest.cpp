@@ -10,6 +10,7 @@
 #include "platform/assets/Template.h"
 #include "platform/tween/TweenEngine.h"
 #include "support/GameFixture.h"
+#include "support/LogChecks.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ protected:
         auto rig = m_Content.LoadTemplate("templates/scene/CameraRig.json");
         EXPECT_TRUE(rig) << "the authored rig template loads";
         m_Rig = engine::Instantiate(GetScene(), *rig.Value).GetComponent<CameraBehaviour>();
+        EXPECT_EQ(test::Errors(Logs), std::vector<std::string>{});
     }
 
     static GameConfig& Config() { return *GameConfig::Instance(); }

@@ -14,6 +14,7 @@
 #include "platform/assets/Template.h"
 #include "services/haptics/HapticManager.h"
 #include "state/StorageManager.h"
+#include "support/LogChecks.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ protected:
         auto hud = m_Content.LoadTemplate("templates/scene/Input.json");
         ASSERT_TRUE(hud) << "the authored HUD template loads";
         engine::Instantiate(GetScene(), *hud.Value);
+        EXPECT_EQ(test::Errors(Logs), std::vector<std::string>{});
         Step();
     }
 

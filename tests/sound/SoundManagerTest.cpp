@@ -13,6 +13,7 @@
 #include "services/sound/SoundManager.h"
 #include "state/StorageManager.h"
 #include "support/GameFixture.h"
+#include "support/LogChecks.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ protected:
         auto sound = m_Content.LoadTemplate("templates/scene/Sound.json");
         EXPECT_TRUE(sound) << "the authored sound template loads";
         engine::Instantiate(GetScene(), *sound.Value);
+        EXPECT_EQ(test::Errors(Logs), std::vector<std::string>{});
         Step();
         return *SoundManager::Instance();
     }
