@@ -49,8 +49,6 @@ public:
     void OnEnable() override;
     /// Unwires the buttons, hides the prompt, stops the arming and the balance count.
     void OnDisable() override;
-    void CloseAnim() override;
-    void OnDestroy() override;
 
     /// The next tap (run at the end of its press punch): pays the base reward.
     void OnTapToNext();
