@@ -73,22 +73,26 @@ Image coin() {
 Image gift() {
     const Shape body = Box({0.5f, 0.33f}, {0.33f, 0.23f}, 0.04f);
     const Shape lid = Box({0.5f, 0.6f}, {0.39f, 0.085f}, 0.045f);
-    const Shape loopLeft = Rotate(Subtract(Ellipse({0.37f, 0.78f}, {0.13f, 0.085f}), Ellipse({0.385f, 0.78f}, {0.07f, 0.035f})),
-                                  {0.5f, 0.72f}, 18);
-    const Shape loopRight = Rotate(Subtract(Ellipse({0.63f, 0.78f}, {0.13f, 0.085f}), Ellipse({0.615f, 0.78f}, {0.07f, 0.035f})),
-                                   {0.5f, 0.72f}, -18);
-    const Shape knot = Circle({0.5f, 0.705f}, 0.05f);
+    // The bow: two loops tilted up and out from the knot, each with its shaded inside.
+    const Vector2 knotAt{0.5f, 0.705f};
+    const Shape loopLeft = Rotate(Ellipse({0.37f, 0.75f}, {0.135f, 0.075f}), knotAt, -28);
+    const Shape loopRight = Rotate(Ellipse({0.63f, 0.75f}, {0.135f, 0.075f}), knotAt, 28);
+    const Shape insideLeft = Rotate(Ellipse({0.39f, 0.752f}, {0.075f, 0.03f}), knotAt, -28);
+    const Shape insideRight = Rotate(Ellipse({0.61f, 0.752f}, {0.075f, 0.03f}), knotAt, 28);
+    const Shape knot = Box(knotAt, {0.055f, 0.05f}, 0.025f);
+    const auto gold = vertical(hex(0xFFE07A), hex(0xF2B01E), 0.66f, 0.86f);
     SpritePainter painter(k_IconSize);
     painter.Fill(Grow(Union({body, lid, loopLeft, loopRight, knot}), 0.02f), hex(0x6E1330));  // outline
     painter.Fill(body, vertical(hex(0xE8456A), hex(0xB92A52), 0.1f, 0.5f));
     painter.Fill(Box({0.5f, 0.505f}, {0.33f, 0.018f}), hex(0x8E1A3C, 0.55f));  // shade under the lid
     painter.Fill(lid, vertical(hex(0xFF6B8A), hex(0xE0406A), 0.52f, 0.68f));
-    const Color ribbon = hex(0xFFD23F);
     painter.Fill(Box({0.5f, 0.33f}, {0.065f, 0.23f}), vertical(hex(0xFFE07A), hex(0xF2B01E), 0.1f, 0.56f));
-    painter.Fill(Box({0.5f, 0.6f}, {0.072f, 0.085f}), ribbon);
-    painter.Fill(loopLeft, vertical(hex(0xFFE07A), hex(0xF2B01E), 0.7f, 0.86f));
-    painter.Fill(loopRight, vertical(hex(0xFFE07A), hex(0xF2B01E), 0.7f, 0.86f));
-    painter.Fill(knot, hex(0xF5B72A));
+    painter.Fill(Box({0.5f, 0.6f}, {0.072f, 0.085f}), hex(0xFFD23F));
+    painter.Fill(loopLeft, gold);
+    painter.Fill(loopRight, gold);
+    painter.Fill(insideLeft, hex(0xC9840E));
+    painter.Fill(insideRight, hex(0xC9840E));
+    painter.Fill(knot, vertical(hex(0xFFD54A), hex(0xE5A01A), 0.66f, 0.75f));
     painter.Fill(Box({0.29f, 0.62f}, {0.09f, 0.018f}, 0.018f), hex(0xFFFFFF, 0.35f));  // shine on the lid
     return painter.Finish();
 }
