@@ -2,6 +2,12 @@
 
 #include "input/InputManager.h"
 #include "platform/assets/Registry.h"
+#include "ui/hud/GestureHUD.h"
+#include "ui/hud/IngameHUD.h"
+#include "ui/hud/PregameHUD.h"
+#include "ui/hud/GestureHUD.h"
+#include "ui/hud/IngameHUD.h"
+#include "ui/hud/PregameHUD.h"
 
 namespace TessalySDKSlim {
 
@@ -15,7 +21,12 @@ void findUnder(const engine::Transform& root, std::string_view childName, engine
 }
 }  // namespace
 
-void HUDManager::OnAwakeEvent() { Singleton::OnAwakeEvent(); }
+void HUDManager::OnAwakeEvent() {
+    Singleton::OnAwakeEvent();
+    if (PregameHUD) PregameHUD->Subscribe();
+    if (IngameHUD) IngameHUD->Subscribe();
+    if (GestureHUD) GestureHUD->Subscribe();
+}
 
 void HUDManager::OnEnable() {
     if (!InputButton) return;
@@ -35,11 +46,14 @@ void HUDManager::InputUp() { InputManager::Instance()->InputUp(); }
 void HUDManager::SetRefs() {
     const engine::Transform& root = GetTransform();
     findUnder(root, "Input", InputButton);
+    findUnder(root, "PregameHUD", PregameHUD);
+    findUnder(root, "IngameHUD", IngameHUD);
+    findUnder(root, "Gesture", GestureHUD);
 }
 
 void HUDManager::Describe(engine::Fields& f) {
     Singleton::Describe(f);
-    f("InputButton", InputButton);
+    f("InputButton", InputButton)("PregameHUD", PregameHUD)("IngameHUD", IngameHUD)("GestureHUD", GestureHUD);
 }
 
 }  // namespace TessalySDKSlim

@@ -14,6 +14,9 @@
 #include "platform/assets/Template.h"
 #include "services/haptics/HapticManager.h"
 #include "state/StorageManager.h"
+#include "ui/hud/GestureHUD.h"
+#include "ui/hud/IngameHUD.h"
+#include "ui/hud/PregameHUD.h"
 #include "support/LogChecks.h"
 
 namespace {
@@ -189,6 +192,42 @@ TEST_F(InputManagerTest, ZeroSensitivityLocksTheAxisButDragsNothing) {
     MoveTo(k_PressPoint + Vector2(30, 5));
     EXPECT_EQ(Manager().Axis, DragAxis::Horizontal);
     EXPECT_EQ(Dir(), Vector2(0, 0));
+}
+
+TEST_F(InputManagerTest, TheHUDManagerRelaysTheButtonOnlyWhileEnabled) {
+    StartGame();
+    TessalySDKSlim::HUDManager& hud = *TessalySDKSlim::HUDManager::Instance();
+    hud.SetEnabled(false);
+    Press();
+    EXPECT_FALSE(Manager().IsPressing);
+    Release();
+
+    hud.SetEnabled(true);
+    Press();
+    EXPECT_TRUE(Manager().IsPressing);
+    hud.SetEnabled(false);
+    Release();
+    EXPECT_TRUE(Manager().IsPressing) << "the release went unheard";
+}
+
+TEST_F(InputManagerTest, SetRefsFindsTheButtonAndThePanelsByNameAtAnyDepth) {
+    engine::Scene& scene = GetScene();
+    engine::Scene::AwakeSuspension asleep(scene);  // the search needs nothing awake
+    engine::GameObject& root = scene.CreateGameObject("HUD");
+    auto& hud = root.AddComponent<TessalySDKSlim::HUDManager>();
+    engine::Transform* panels = &scene.CreateGameObject("Panels", &root.GetTransform()).GetTransform();
+    auto& pregame = scene.CreateGameObject("PregameHUD", panels).AddComponent<Project::UI::PregameHUD>();
+    auto& ingame = scene.CreateGameObject("IngameHUD", &root.GetTransform()).AddComponent<Project::UI::IngameHUD>();
+    auto& gesture = scene.CreateGameObject("Gesture", panels).AddComponent<Project::UI::GestureHUD>();
+    engine::GameObject& deepInput = scene.CreateGameObject("Input", panels);
+    deepInput.AddComponent<TessalySDKSlim::ExtendedButton>();
+    auto& input = scene.CreateGameObject("Input", &root.GetTransform()).AddComponent<TessalySDKSlim::ExtendedButton>();
+
+    hud.SetRefs();
+    EXPECT_EQ(hud.InputButton.Get(), &input) << "a direct child wins over a deeper one";
+    EXPECT_EQ(hud.PregameHUD.Get(), &pregame);
+    EXPECT_EQ(hud.IngameHUD.Get(), &ingame);
+    EXPECT_EQ(hud.GestureHUD.Get(), &gesture);
 }
 
 struct HapticCase {
