@@ -1,11 +1,20 @@
 #include "gameplay/GameManager.h"
 
+#include "camera/CameraBehaviour.h"
+#include "config/GameConfig.h"
 #include "core/Managers.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/PlayerController.h"
 #include "platform/assets/Registry.h"
+#include "platform/assets/Template.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/routines/Routine.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/haptics/HapticManager.h"
 #include "state/StorageManager.h"
 #include "ui/screens/MenuManager.h"
 
@@ -13,11 +22,63 @@ namespace TessalySDKSlim {
 
 DEFLECT_REGISTER_COMPONENT(GameManager);
 
+using Project::Core::GameConfig;
+using Project::Core::LevelGeneration;
+
 namespace {
+
 StorageManager* storage() {
     const Managers* m = Managers::Instance();
     return m ? m->Storage.Get() : nullptr;
 }
+
+void playHaptic(engine::HapticType kind) {
+    if (!HapticManager::ShouldPlay()) return;
+    if (HapticManager* haptics = Managers::Instance()->HapticManager.Get()) haptics->Haptic(kind);
+}
+
+/// Brings an index into [0, count): -1 becomes the last entry, count the first, and a stored index
+/// left from a longer list of an earlier version lands inside the list instead of past its end.
+int wrapIndex(int index, int count) { return ((index % count) + count) % count; }
+
+bool isMultipleOf(int level, int interval) { return interval > 0 && level % interval == 0; }
+
+/// The object made from the template, or nullptr after an error line naming what was wanted.
+engine::GameObject* instantiate(const engine::TemplateRef* source, std::string_view wanted) {
+    if (source && *source) return &engine::Instantiate(*source->Target);
+    engine::Log::Error("GameConfig has no template for " + std::string(wanted));
+    return nullptr;
+}
+
+const engine::TemplateRef* firstOf(const std::vector<engine::TemplateRef>& list) {
+    return list.empty() ? nullptr : &list.front();
+}
+
+/// Deactivates the instance's object and tears it down.
+template <class T>
+void tearDown(engine::Ref<T>& instance) {
+    if (T* live = instance.Get()) {
+        live->GetGameObject().SetActive(false);
+        live->Destroy();
+    }
+    instance = nullptr;
+}
+
+engine::Routine fogTowards(float target) {
+    engine::RenderSettings& settings = engine::RenderSettings::Active();
+    while (true) {
+        settings.FogDensity =
+            engine::Math::MoveTowards(settings.FogDensity, target, GameManager::k_FogSpeed * engine::Time::DeltaTime());
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine bulletTime(GameManager* self) {
+    self->SetTime(GameManager::k_BulletTimeScale);
+    co_await engine::WaitForSecondsRealtime(GameManager::k_BulletTimeSeconds);
+    self->SetTime(1);
+}
+
 }  // namespace
 
 void GameManager::OnAwakeEvent() {
@@ -27,21 +88,122 @@ void GameManager::OnAwakeEvent() {
         s->SetCurrentLevel(s->HighScoreLevel());
         CurrentLevel = s->CurrentLevel();
     }
+    engine::Scene& scene = GetGameObject().GetScene();
+    CameraBehaviour = scene.FindObjectOfType<Project::Util::CameraBehaviour>();
+    PlayerController = scene.FindObjectOfType<Project::Core::PlayerController>();
+    LevelController = scene.FindObjectOfType<Project::Core::LevelController>();
 }
 
-void GameManager::GameOver(GameoverState i_GameoverState, bool i_ForceNoContinue) {
-    GameOverState = i_GameoverState;
-    GameOver(i_ForceNoContinue);
+// ---- loading ----
+
+void GameManager::LevelLoaded() {
+    // Without the configuration asset (reported when it was looked for) there is no level to make.
+    if (const GameConfig* config = GameConfig::Instance()) {
+        if (engine::PhysicsWorld::Exists()) {
+            engine::Vector3 gravity = engine::Physics::Gravity();
+            gravity.y = config->GamePlay.SimulationSpeed * k_EarthGravity;
+            engine::Physics::SetGravity(gravity);
+        }
+        prepareEnvironment();
+        createLevel();
+    }
+    GameManagerBase::LevelLoaded();
 }
 
-void GameManager::ResetGame() {
-    StopRoutine(c_BulletTime);
-    SetTime(1);
-    GameManagerBase::ResetGame();
+void GameManager::prepareEnvironment() {
+    const GameConfig* config = GameConfig::Instance();
+    if (!config) return;
+    const auto& gamePlay = config->GamePlay;
+    if (GameState == GameManagerV1::eGameState::Playing)
+        startFog(gamePlay.FogRateAtGamePlay);
+    else if (GameState == GameManagerV1::eGameState::Idle)
+        startFog(gamePlay.FogRateAtStartGame);
+}
+
+void GameManager::startFog(float target) {
+    StopRoutine(c_Fog);
+    c_Fog = StartRoutine(fogTowards(target));
+}
+
+void GameManager::createLevel() {
+    tearDown(LevelController);
+    tearDown(PlayerController);
+    StorageManager* s = storage();
+    if (!s) return;
+    const int level = s->CurrentLevel();
+    const bool isNewLevel = CurrentLevel != level;
+    const engine::TemplateRef* levelTemplate = nullptr;
+
+    if (!isNewLevel) {
+        // A replay: the same player template and the same level template as last time.
+        spawnPlayer();
+        levelTemplate = chooseLevelTemplate(level, false);
+    } else {
+        levelTemplate = chooseLevelTemplate(level, true);
+    }
+    if (engine::GameObject* root = instantiate(levelTemplate, "level " + std::to_string(level)))
+        LevelController = root->GetComponent<Project::Core::LevelController>();
+    if (isNewLevel) {
+        CurrentLevel = level;
+        const int players = static_cast<int>(GameConfig::Instance()->Player.PlayerPrefabs.size());
+        s->SetLastPlayerPrefabIndex(engine::Random::Range(0, players));
+        spawnPlayer();
+    }
+    if (Project::Core::LevelController* controller = LevelController.Get()) {
+        if (isNewLevel)
+            controller->Spawn();
+        else
+            controller->Respawn();
+    }
+}
+
+const engine::TemplateRef* GameManager::chooseLevelTemplate(int level, bool isNewLevel) {
+    const GameConfig& config = *GameConfig::Instance();
+    const auto& levels = config.Levels;
+    if (levels.UseLevelTutorial && level == 1) return firstOf(levels.TutorialLevelPrefab);
+    if (isMultipleOf(level, config.GamePlay.NLevelForBonus)) return firstOf(levels.BonusLevelPrefabs);
+
+    const int count = static_cast<int>(levels.LevelPrefabs.size());
+    if (count == 0) return nullptr;
+    StorageManager& s = *storage();
+    const int stored = s.LastLevelPrefabIndex();
+    int index = stored;
+    if (isNewLevel) {
+        if (levels.GenerationMode == LevelGeneration::Sequencial)
+            index += CurrentLevel < level ? 1 : -1;
+        else
+            index = engine::Random::Range(0, count);
+    }
+    index = wrapIndex(index, count);
+    if (index != stored) s.SetLastLevelPrefabIndex(index);
+    return &levels.LevelPrefabs[index];
+}
+
+void GameManager::spawnPlayer() {
+    const auto& players = GameConfig::Instance()->Player.PlayerPrefabs;
+    const engine::TemplateRef* source = nullptr;
+    if (!players.empty()) {
+        StorageManager& s = *storage();
+        const int stored = s.LastPlayerPrefabIndex();
+        const int index = wrapIndex(stored, static_cast<int>(players.size()));
+        if (index != stored) s.SetLastPlayerPrefabIndex(index);
+        source = &players[index];
+    }
+    engine::GameObject* player = instantiate(source, "the player");
+    PlayerController = player ? player->GetComponent<Project::Core::PlayerController>() : nullptr;
+    if (Project::Core::PlayerController* controller = PlayerController.Get()) controller->Subscribe();
+}
+
+// ---- the level's course ----
+
+void GameManager::LevelStarted() {
+    GameManagerBase::LevelStarted();
+    prepareEnvironment();
 }
 
 void GameManager::LevelCompleted() {
     GameManagerBase::LevelCompleted();
+    playHaptic(engine::HapticType::Success);
     engine::Tweens::DelayedCall(
         k_ScreenDelaySeconds,
         [] {
@@ -50,6 +212,12 @@ void GameManager::LevelCompleted() {
         },
         /*realTime*/ true)
         .SetTarget(*this);
+}
+
+void GameManager::GameOver(GameoverState i_GameoverState, bool i_ForceNoContinue) {
+    playHaptic(engine::HapticType::Failure);
+    GameOverState = i_GameoverState;
+    GameOver(i_ForceNoContinue);
 }
 
 void GameManager::LevelFailed() {
@@ -72,6 +240,25 @@ void GameManager::openScreenLater(std::string_view screenName) {
         .SetTarget(*this);
 }
 
+void GameManager::LevelContinue() {
+    tearDown(PlayerController);
+    spawnPlayer();
+    GameManagerBase::LevelContinue();
+}
+
+// ---- between levels ----
+
+void GameManager::ResetGame() {
+    StopRoutine(c_BulletTime);
+    SetTime(1);
+    GameManagerBase::ResetGame();
+}
+
+void GameManager::GoNext(bool) {
+    // The persisted level was raised on completion, so the reset loads the next level.
+    ResetGame();
+}
+
 void GameManager::RestartLevel() {
     if (StorageManager* s = storage()) s->SetGameOverSessionAttempts(s->GameOverSessionAttempts() + 1);
     if (const Managers* m = Managers::Instance(); m && m->Analytics) m->Analytics->LevelFailed();
@@ -82,14 +269,6 @@ void GameManager::WatchAdReward(const std::function<void()>& i_SuccessAction, co
                                 std::string_view) {
     if (i_SuccessAction) i_SuccessAction();
 }
-
-namespace {
-engine::Routine bulletTime(GameManager* self) {
-    self->SetTime(GameManager::k_BulletTimeScale);
-    co_await engine::WaitForSecondsRealtime(GameManager::k_BulletTimeSeconds);
-    self->SetTime(1);
-}
-}  // namespace
 
 void GameManager::BulletTimeEffect() {
     StopRoutine(c_BulletTime);
