@@ -5,9 +5,6 @@
 #include "ui/hud/GestureHUD.h"
 #include "ui/hud/IngameHUD.h"
 #include "ui/hud/PregameHUD.h"
-#include "ui/hud/GestureHUD.h"
-#include "ui/hud/IngameHUD.h"
-#include "ui/hud/PregameHUD.h"
 
 namespace TessalySDKSlim {
 
