@@ -8,13 +8,14 @@
 //
 // Game loop: Runtime::Step with a PhysicsWorld (components, routines, tweens, physics, contact
 // callbacks; no renderer). Raw: a bare btDiscreteDynamicsWorld with the same bodies and settings,
-// launching and removing balls in the same frames and turning the planks itself. The two run in
-// lockstep, one frame of each in turn, so a busy machine slows both alike; 3000 frames, timed over
-// the last 2000, three times; the run with the lowest ratio counts. Then the game loop alone runs
-// 10,000 frames for memory growth.
+// launching and removing balls in the same frames and turning the planks itself. The two take turns
+// every 100 frames, so a busy machine slows both alike, and the times are the thread's CPU time;
+// 3000 frames, timed over the last 2000, three times; the run with the lowest ratio counts. Then the game loop alone runs 10,000 frames for
+// memory growth.
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ constexpr int k_Frames = 3000;
 constexpr int k_Timed = 2000;
 constexpr int k_GrowthFrames = 10000;
 constexpr int k_Runs = 3;
+constexpr int k_Block = 100;  // frames of one world before the other takes its turn
 constexpr float k_Frame = 0.02f;
 
 int s_Launches = 0;  // balls launched by the game loop so far
@@ -77,12 +79,17 @@ private:
     float m_Wait = 0;
 };
 
-/// The collision relay a game ball carries.
+/// The collision relay a game ball carries: it hears every enter, stay and exit.
 class ImpactCounter : public Component {
     DEFLECT_COMPONENT(ImpactCounter)
     void OnCollisionEnter(const Collision& c) override {
         if (c.OtherObject->Layer() == 11) ++s_Impacts;
     }
+    void OnCollisionStay(const Collision& c) override { m_Touches += c.ContactCount(); }
+    void OnCollisionExit(const Collision&) override { ++m_Exits; }
+
+private:
+    long m_Touches = 0, m_Exits = 0;
 };
 
 DEFLECT_REGISTER_COMPONENT(PlankSpinner);
@@ -102,7 +109,15 @@ double peakMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
-using Stopwatch = std::chrono::steady_clock;
+/// CPU time of this thread: on a shared machine, time spent switched out would only add noise.
+struct Stopwatch {
+    using duration = std::chrono::nanoseconds;
+    static std::chrono::nanoseconds now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+};
 double micros(Stopwatch::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 /// The level's bodies as the scene describes them, read from a copy built without a physics world.
@@ -248,14 +263,18 @@ Run runSideBySide(const Template& level, const LevelBodies& bodies) {
     RawLevel raw(bodies);
     s_Launches = 0;
     s_Impacts = 0;
+    std::vector<int> launchesAfter(k_Frames + 1, 0);  // by frame, for the raw world to follow
     Stopwatch::duration game{}, bare{};
-    for (std::int64_t frame = 1; frame <= k_Frames; ++frame) {
+    for (int block = 0; block < k_Frames; block += k_Block) {
         const auto t0 = Stopwatch::now();
-        runtime.Step(k_Frame);
+        for (int frame = block + 1; frame <= block + k_Block; ++frame) {
+            runtime.Step(k_Frame);
+            launchesAfter[frame] = s_Launches;
+        }
         const auto t1 = Stopwatch::now();
-        raw.Step(frame, s_Launches);
+        for (int frame = block + 1; frame <= block + k_Block; ++frame) raw.Step(frame, launchesAfter[frame]);
         const auto t2 = Stopwatch::now();
-        if (frame > k_Frames - k_Timed) {
+        if (block >= k_Frames - k_Timed) {
             game += t1 - t0;
             bare += t2 - t1;
         }
@@ -301,7 +320,7 @@ int main() {
     std::printf("physics stress level: %d launches in %d frames, %d bodies alive at the end, %ld ball hits on planks\n",
                 best.Launches, k_Frames, best.Bodies, best.Impacts);
     std::printf("  game loop:  %.1f us per frame (mean of the last %d of %d frames)\n", best.GameMicros, k_Timed, k_Frames);
-    std::printf("  raw Bullet: %.1f us per step, stepped in lockstep with it\n", best.RawMicros);
+    std::printf("  raw Bullet: %.1f us per step, taking turns with it\n", best.RawMicros);
     std::printf("  ratio: %.3fx (goal: at most 1.10x; best of %d runs) %s\n", ratio, k_Runs, ratio <= 1.10 ? "OK" : "MISSED");
     std::printf("  peak memory: %.1f MB (goal: under 40 MB) %s\n", peakMegabytes(), peakMegabytes() < 40 ? "OK" : "MISSED");
     std::printf("  resident memory over %d frames: %.2f MB at frame 1000, %.2f MB at frame %d, %.2f MB at the end:"

@@ -159,3 +159,15 @@ TEST_F(Queries, APressReachesTheObjectOfTheAttachedRigidbody) {
     EXPECT_EQ(world.PressAt(Ray{{0, 5, 0}, {0, 0, 1}}), nullptr) << "a miss presses nothing";
     EXPECT_EQ(obstaclePresses.Presses + wallPresses.Presses, 2);
 }
+
+TEST_F(Queries, APressAtAScreenPointGoesThroughTheCamera) {
+    GameObject& eye = scene.CreateGameObject("camera");  // at the origin, looking along +Z
+    const auto& camera = eye.AddComponent<Camera>();
+    auto& presses = CreateBox("target", {0, 0, 5}, {1, 1, 1}).AddComponent<PressRecorder>();
+
+    const Collider* hit = world.PressAt(camera, Camera::ScreenSize() * 0.5f);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Name(), "target");
+    EXPECT_EQ(presses.Presses, 1);
+    EXPECT_EQ(world.PressAt(camera, {0, 0}), nullptr) << "the screen's corner looks past it";
+}

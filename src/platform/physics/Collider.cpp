@@ -65,7 +65,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
     if (!w || !m_InSimulation) return nullptr;
     w->Flush();
     const PhysicsBody* b = w->Get(m_Body);
-    return b ? b->Rb.Get() : nullptr;
+    return b ? b->Rb : nullptr;
 }
 
 // ---- shapes ----
@@ -158,8 +158,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
     }
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vector3& p : m_Points) hull->addPoint(ToBullet(p * scale), false);
-    hull->recalcLocalAabb();
     hull->optimizeConvexHull();
+    // Bullet's margin lies outside a hull (4 cm by default): keep the surface near the points.
+    hull->setMargin(0.01f);
+    hull->recalcLocalAabb();
     return hull;
 }
 

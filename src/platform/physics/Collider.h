@@ -126,7 +126,8 @@ private:
     int m_Direction = 1;
 };
 
-/// A convex hull around a list of points (the hull of a concave mesh, not the mesh itself).
+/// A convex hull around a list of points (the hull of a concave mesh, not the mesh itself). Its
+/// surface lies 1 cm outside the points (Bullet's collision margin).
 class MeshCollider final : public Collider {
     DEFLECT_COMPONENT(MeshCollider)
 

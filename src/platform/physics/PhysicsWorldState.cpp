@@ -81,7 +81,7 @@ PhysicsWorldState::~PhysicsWorldState() {
         removeFromWorld(b);
         // The components outlive the world: they must not keep ids into it.
         if (auto* rb = dynamic_cast<Rigidbody*>(b.Owner.Get())) rb->m_Body = {};
-        for (const Ref<Collider>& c : b.Colliders)
+        for (Collider* c : b.Colliders)
             if (c) c->m_Body = {};
     }
     for (const Ref<Component>& ref : m_Queue) {
@@ -110,6 +110,7 @@ BodyId PhysicsWorldState::allocate() {
 
 void PhysicsWorldState::release(std::uint32_t index) {
     removeFromWorld(m_Bodies[index]);
+    m_Bodies[index].Object.reset();  // before the shapes it uses
     PhysicsBody fresh;
     fresh.Generation = m_Bodies[index].Generation + 1;
     m_Bodies[index] = std::move(fresh);
@@ -135,7 +136,7 @@ PhysicsBody* PhysicsWorldState::BodyOf(const btCollisionObject* object) {
 Collider* PhysicsWorldState::colliderOf(const PhysicsBody& b, int child) const {
     if (b.Colliders.empty()) return nullptr;
     const std::size_t i = child >= 0 && static_cast<std::size_t>(child) < b.Colliders.size() ? child : 0;
-    return b.Colliders[i].Get();
+    return b.Colliders[i];
 }
 
 // ---- building ----
@@ -215,7 +216,7 @@ void PhysicsWorldState::placeCollider(Collider& c) {
         return;
     }
     if (current && !ownsBody)
-        if (Rigidbody* previous = current->Rb.Get()) enqueue(*previous);  // it leaves that rigidbody's shape
+        if (Rigidbody* previous = current->Rb) enqueue(*previous);  // it leaves that rigidbody's shape
     if (!ownsBody) c.m_Body = allocate();
     PhysicsBody& b = m_Bodies[c.m_Body.Index];
     b.Owner = &c;
@@ -240,7 +241,7 @@ void PhysicsWorldState::buildRigidbody(Rigidbody& rb) {
         if (previous && c->m_Body != rb.m_Body) {
             if (previous->Owner == c)
                 depart(c->m_Body, nullptr);  // it was static until now
-            else if (Rigidbody* other = previous->Rb.Get())
+            else if (Rigidbody* other = previous->Rb)
                 enqueue(*other);
         }
         c->m_Body = rb.m_Body;
@@ -262,7 +263,7 @@ void PhysicsWorldState::install(std::uint32_t index, const std::vector<Collider*
     if (b.InWorld) {
         velocity = b.Object->getLinearVelocity();
         angularVelocity = b.Object->getAngularVelocity();
-    } else if (Rigidbody* rb = b.Rb.Get(); rb && b.Owner == rb) {
+    } else if (Rigidbody* rb = b.Rb; rb && b.Owner == rb) {
         velocity = ToBullet(rb->m_Velocity);
         angularVelocity = ToBullet(rb->m_AngularVelocity);
     }
@@ -332,7 +333,7 @@ void PhysicsWorldState::RigidbodySettingsChanged(Rigidbody& rb) {
 
 void PhysicsWorldState::configure(PhysicsBody& b, const btVector3& velocity, const btVector3& angularVelocity) {
     btRigidBody& o = *b.Object;
-    const Rigidbody* rb = b.Rb.Get();
+    const Rigidbody* rb = b.Rb;
     const bool ownsRigidbody = rb && b.Owner == rb;
 
     if (b.Kind == Motion::Dynamic) {
@@ -365,7 +366,7 @@ void PhysicsWorldState::configure(PhysicsBody& b, const btVector3& velocity, con
         float radius = 0;
         if (rb->m_Detection == CollisionDetection::Continuous && b.Kind == Motion::Dynamic) {
             radius = std::numeric_limits<float>::max();
-            for (const Ref<Collider>& c : b.Colliders)
+            for (const Collider* c : b.Colliders)
                 if (c) radius = std::min(radius, c->InnerRadius(glm::abs(c->GetTransform().LossyScale())));
             if (b.Colliders.empty()) radius = 0;
         }
@@ -427,9 +428,16 @@ void PhysicsWorldState::RigidbodyDisabled(Rigidbody& rb) {
     rb.m_Velocity = {0, 0, 0};
     rb.m_AngularVelocity = {0, 0, 0};
     if (Get(rb.m_Body)) {
-        // Its colliders become static, or join a rigidbody further up.
-        for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true))
-            if (c->m_InSimulation) enqueue(*c);
+        // Its colliders become static, or join a rigidbody further up; triggers that followed it stop
+        // naming it at once.
+        for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true)) {
+            if (!c->m_InSimulation) continue;
+            enqueue(*c);
+            if (PhysicsBody* own = Get(c->m_Body); own && own->Owner == c && own->Rb == &rb) {
+                own->Rb = nullptr;
+                own->EventObject = &c->GetGameObject();
+            }
+        }
         depart(rb.m_Body, nullptr);
     }
     rb.m_Body = {};
@@ -441,8 +449,9 @@ void PhysicsWorldState::ColliderDisabled(Collider& c) {
         if (b->Owner == &c) {
             depart(c.m_Body, nullptr);
         } else {
+            std::replace(b->Colliders.begin(), b->Colliders.end(), &c, static_cast<Collider*>(nullptr));
             depart(c.m_Body, &c);
-            if (Rigidbody* rb = b->Rb.Get()) enqueue(*rb);
+            if (Rigidbody* rb = b->Rb) enqueue(*rb);
         }
     }
     c.m_Body = {};
@@ -487,8 +496,8 @@ void PhysicsWorldState::finishDeparture(const Departure& d) {
             if (!leaving || !leaving->Owner || !partner || !partner->Owner) break;
             const bool receiverIsA = leavingIsA != toPartner;
             if (!(receiverIsA ? t.AnnouncedA : t.AnnouncedB)) continue;
-            Collider* gone = whole ? colliderOf(*leaving, leavingIsA ? t.ChildA : t.ChildB) : d.Member.Get();
-            Collider* stays = colliderOf(*partner, leavingIsA ? t.ChildB : t.ChildA);
+            Collider* gone = whole ? (leavingIsA ? t.ColliderA : t.ColliderB) : d.Member.Get();
+            Collider* stays = leavingIsA ? t.ColliderB : t.ColliderA;
             const PhysicsBody& receiver = toPartner ? *partner : *leaving;
             const PhysicsBody& sender = toPartner ? *leaving : *partner;
             Collider* own = toPartner ? stays : gone;
@@ -501,7 +510,7 @@ void PhysicsWorldState::finishDeparture(const Departure& d) {
                 Collision collision;
                 collision.ThisCollider = own;
                 collision.OtherCollider = other;
-                collision.OtherRigidbody = sender.Rb.Get();
+                collision.OtherRigidbody = sender.Rb;
                 collision.OtherObject = sender.EventObject;
                 sendToObject(object, [&](Component& c) { c.OnCollisionExit(collision); });
             }
@@ -580,6 +589,7 @@ void PhysicsWorldState::SyncFromTransforms(bool beforeStep) {
         const btTransform pose = bodyPose(b, position, rotation);
         if (b.Kind == Motion::Kinematic) {
             // Only the world transform: Bullet derives the velocity from the last pose to this one.
+            // The bounds now, for queries and for fast bodies' sweeps early in the step.
             o.setWorldTransform(pose);
             World.updateSingleAabb(&o);
         } else {
@@ -635,28 +645,31 @@ void PhysicsWorldState::collectTouching() {
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = Dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        PhysicsBody* b0 = BodyOf(m->getBody0());
-        PhysicsBody* b1 = BodyOf(m->getBody1());
+        const PhysicsBody* b0 = BodyOf(m->getBody0());
+        const PhysicsBody* b1 = BodyOf(m->getBody1());
         if (!b0 || !b1) continue;
         if (!b0->Trigger && !b1->Trigger && b0->Kind != Motion::Dynamic && b1->Kind != Motion::Dynamic) continue;
-        // Side A is the body with the lower serial; contacts are kept as A sees them.
+        // Side A is the body with the lower serial; points are kept as A sees them.
         const bool swapped = b0->Serial > b1->Serial;
+        const PhysicsBody& a = swapped ? *b1 : *b0;
+        const PhysicsBody& b = swapped ? *b0 : *b1;
         const auto begin = static_cast<std::uint32_t>(m_Contacts.size());
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& point = m->getContactPoint(p);
             if (!isTouching(point)) continue;
             const Vector3 normal = FromBullet(point.m_normalWorldOnB);  // from body 1 towards body 0
             m_Contacts.push_back({FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-                                  swapped ? -normal : normal, point.getDistance(), swapped ? point.m_index1 : point.m_index0,
-                                  swapped ? point.m_index0 : point.m_index1});
+                                  swapped ? -normal : normal, point.getDistance(),
+                                  colliderOf(a, swapped ? point.m_index1 : point.m_index0),
+                                  colliderOf(b, swapped ? point.m_index0 : point.m_index1)});
         }
         const auto count = static_cast<std::uint32_t>(m_Contacts.size()) - begin;
         if (count == 0) continue;
         const BodyId id0{static_cast<std::uint32_t>(m->getBody0()->getUserIndex()), b0->Generation};
         const BodyId id1{static_cast<std::uint32_t>(m->getBody1()->getUserIndex()), b1->Generation};
-        const ContactRecord& first = m_Contacts[begin];
+        const ContactPoint& first = m_Contacts[begin];
         m_Found.push_back({pairKey(b0->Serial, b1->Serial), swapped ? id1 : id0, swapped ? id0 : id1, begin, count,
-                           first.ChildA, first.ChildB, b0->Trigger || b1->Trigger});
+                           first.ThisCollider, first.OtherCollider, b0->Trigger || b1->Trigger});
     }
 }
 
@@ -696,7 +709,10 @@ void PhysicsWorldState::sweepTriggers() {
             const BodyId self{i, b.Generation};
             const BodyId other{static_cast<std::uint32_t>(hit->getUserIndex()), t->Generation};
             const bool swapped = b.Serial > t->Serial;
-            m_Found.push_back({pairKey(b.Serial, t->Serial), swapped ? other : self, swapped ? self : other, 0, 0, 0, 0, true});
+            Collider* mine = colliderOf(b, 0);
+            Collider* theirs = colliderOf(*t, 0);
+            m_Found.push_back({pairKey(b.Serial, t->Serial), swapped ? other : self, swapped ? self : other, 0, 0,
+                               swapped ? theirs : mine, swapped ? mine : theirs, true});
         }
     }
 }
@@ -721,10 +737,6 @@ void PhysicsWorldState::buildTouching() {
                     m_Contacts.push_back(m_Contacts[c]);
             }
             t.ContactCount = static_cast<std::uint32_t>(m_Contacts.size()) - t.ContactBegin;
-            if (t.ContactCount > 0) {
-                t.ChildA = m_Contacts[t.ContactBegin].ChildA;
-                t.ChildB = m_Contacts[t.ContactBegin].ChildB;
-            }
         }
         m_Touching.push_back(t);
         i = j;
@@ -771,14 +783,13 @@ btVector3 PhysicsWorldState::velocityBefore(const PhysicsBody& b) const {
 }
 
 const std::vector<Component*>& PhysicsWorldState::listeners(PhysicsBody& b) {
-    // The object's components other than physics ones (floors and walls often have none). Components
-    // are removed only at the end of a frame, so within a step a changed count is the only sign of
-    // change; once a step the newest component (always the last) is compared too, which catches a
-    // removal followed by an addition.
-    const auto& components = b.EventObject->Components();
-    if (components.size() == b.ListenerCheck && b.ListenerStep == Steps) return b.Listeners;
-    const std::uint64_t lastId = components.back()->InstanceId();
+    // The object's components other than physics ones (floors and walls often have none), looked at
+    // again once a step: by then any change shows in the count or in the newest component (always
+    // the last). A component added during this step's callbacks hears from the next step on.
+    if (b.ListenerStep == Steps) return b.Listeners;
     b.ListenerStep = Steps;
+    const auto& components = b.EventObject->Components();
+    const std::uint64_t lastId = components.back()->InstanceId();
     if (components.size() == b.ListenerCheck && lastId == b.ListenerLastId) return b.Listeners;
     b.ListenerCheck = components.size();
     b.ListenerLastId = lastId;
@@ -802,7 +813,7 @@ void PhysicsWorldState::deliver(Phase phase, Touch& t, bool sideA) {
     // A copy: a callback may add bodies, and the records can move.
     m_Receivers = listeners(*self);
     if (m_Receivers.empty()) return;
-    Collider* otherCollider = colliderOf(*other, sideA ? t.ChildB : t.ChildA);
+    Collider* otherCollider = sideA ? t.ColliderB : t.ColliderA;
     if (t.Trigger) {
         if (!otherCollider) return;
         sendToReceivers([&](Component& c) {
@@ -813,21 +824,21 @@ void PhysicsWorldState::deliver(Phase phase, Touch& t, bool sideA) {
         return;
     }
     Collision collision;
-    collision.ThisCollider = colliderOf(*self, sideA ? t.ChildA : t.ChildB);
+    collision.ThisCollider = sideA ? t.ColliderA : t.ColliderB;
     collision.OtherCollider = otherCollider;
-    collision.OtherRigidbody = other->Rb.Get();
+    collision.OtherRigidbody = other->Rb;
     collision.OtherObject = other->EventObject;
     if (phase != Phase::Exit) {
-        m_View.clear();
-        const bool compound = self->Colliders.size() > 1 || other->Colliders.size() > 1;
-        for (std::uint32_t k = t.ContactBegin; k < t.ContactBegin + t.ContactCount; ++k) {
-            const ContactRecord& r = m_Contacts[k];
-            const int selfChild = sideA ? r.ChildA : r.ChildB, otherChild = sideA ? r.ChildB : r.ChildA;
-            m_View.push_back({r.Point, sideA ? r.Normal : -r.Normal, r.Separation,
-                              compound ? colliderOf(*self, selfChild) : collision.ThisCollider,
-                              compound ? colliderOf(*other, otherChild) : otherCollider});
+        if (sideA) {
+            collision.Contacts = std::span<const ContactPoint>(m_Contacts.data() + t.ContactBegin, t.ContactCount);
+        } else {
+            m_View.clear();
+            for (std::uint32_t k = t.ContactBegin; k < t.ContactBegin + t.ContactCount; ++k) {
+                const ContactPoint& p = m_Contacts[k];
+                m_View.push_back({p.Point, -p.Normal, p.Separation, p.OtherCollider, p.ThisCollider});
+            }
+            collision.Contacts = m_View;
         }
-        collision.Contacts = m_View;
         collision.RelativeVelocity = FromBullet(velocityBefore(*other) - velocityBefore(*self));
     }
     sendToReceivers([&](Component& c) {
@@ -961,7 +972,7 @@ std::optional<RaycastHit> PhysicsWorldState::Raycast(const Ray& ray, float maxDi
     if (!c) return std::nullopt;
     RaycastHit hit;
     hit.HitCollider = c;
-    hit.HitRigidbody = b->Rb.Get();
+    hit.HitRigidbody = b->Rb;
     hit.Point = FromBullet(closest.m_hitPointWorld);
     hit.Normal = glm::normalize(FromBullet(closest.m_hitNormalWorld));
     hit.Distance = closest.m_closestHitFraction * length;

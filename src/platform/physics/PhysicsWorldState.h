@@ -30,6 +30,7 @@ enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 /// One Bullet object: a rigidbody with its solid colliders, or one static or trigger collider (a
 /// trigger under a rigidbody follows it as a kinematic object).
 struct PhysicsBody {
+    // What every step reads comes first, then what callbacks need, then the rest.
     std::uint32_t Generation = 1;
     bool InUse = false;
     bool InWorld = false;
@@ -39,24 +40,26 @@ struct PhysicsBody {
     Motion Kind = Motion::Static;
     int Layer = 0;
     std::uint32_t Serial = 0;  // joining order; pairs are keyed by the two serials
-    Ref<Component> Owner;               // the Rigidbody, or the Collider of an own body
-    Ref<Rigidbody> Rb;                  // the rigidbody it moves with
-    GameObject* EventObject = nullptr;  // receives the callbacks; alive while Owner is
+    // Raw pointers stay valid while the body is not leaving: a component that leaves the simulation
+    // marks the body leaving, or takes itself out of it, before it can be destroyed.
+    Rigidbody* Rb = nullptr;            // the rigidbody it moves with
+    GameObject* EventObject = nullptr;  // receives the callbacks
     Transform* Follow = nullptr;        // the pose is read from and written to it
-    std::vector<Ref<Collider>> Colliders;                    // in compound child order
+    std::vector<Collider*> Colliders;   // in compound child order; nullptr for one gone until the rebuild
+    std::vector<Component*> Listeners;  // its object's components other than physics ones
+    std::size_t ListenerCheck = ~std::size_t(0);  // component count when Listeners was found
+    std::uint64_t ListenerLastId = 0;
+    std::int64_t ListenerStep = -1;
     std::vector<std::unique_ptr<btCollisionShape>> Shapes;  // before Object: freed after it
     std::unique_ptr<btRigidBody> Object;
+    btVector3 PreviousVelocity{0, 0, 0};
     btVector3 Offset{0, 0, 0};  // body origin in the followed transform's frame
     // The followed transform's pose when last synced: local for dynamic bodies (whose pose the step
     // writes), world for the others (which follow their transform wherever its parents take it).
     Vector3 SyncedPosition{0, 0, 0};
     Quaternion SyncedRotation{1, 0, 0, 0};
-    std::size_t ListenerCheck = ~std::size_t(0);  // component count when Listeners was found
-    std::uint64_t ListenerLastId = 0;
-    std::int64_t ListenerStep = -1;
-    std::vector<Component*> Listeners;  // its object's components other than physics ones
+    Ref<Component> Owner;  // the Rigidbody, or the Collider of an own body (checked when leaving)
     btTransform PreviousPose = btTransform::getIdentity();
-    btVector3 PreviousVelocity{0, 0, 0};
 };
 
 /// Refuses broadphase pairs that can never report or collide: filtered layers, parts of one rigidbody,
@@ -110,16 +113,14 @@ struct PhysicsWorldState {
     std::int64_t Steps = 0;
 
 private:
-    struct ContactRecord {  // seen from side A
-        Vector3 Point, Normal;
-        float Separation;
-        int ChildA, ChildB;
-    };
     struct Touch {
         std::uint64_t Key;
         BodyId A, B;
-        std::uint32_t ContactBegin, ContactCount;
-        int ChildA, ChildB;
+        std::uint32_t ContactBegin, ContactCount;  // points in m_Contacts, as side A sees them
+        // The pair's colliders (of its first point). Valid while the pair is listed: a collider that
+        // leaves the simulation ends every pair of its body.
+        Collider* ColliderA;
+        Collider* ColliderB;
         bool Trigger;
         bool AnnouncedA = false, AnnouncedB = false;  // that side got its enter: it is owed an exit
     };
@@ -183,7 +184,7 @@ private:
     std::vector<Touch> m_Found;  // this step's manifolds and sweep hits, unsorted
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_Order;  // (key, index in m_Found), sorted
     std::vector<Touch> m_Touching, m_Previous;
-    std::vector<ContactRecord> m_Contacts;
+    std::vector<ContactPoint> m_Contacts;
     std::vector<Event> m_Events;
     std::vector<ContactPoint> m_View;
     std::vector<Component*> m_Receivers;

@@ -2,9 +2,10 @@
 // Rigidbody: makes its object, with the colliders on it and beneath it, a simulated body.
 //
 // Dynamic bodies move under gravity, forces and contacts; after every physics step their pose is
-// written back to the transform, and a transform moved by code teleports the body (keeping its
-// velocity). Kinematic bodies are moved by their transform: every step they go to its pose with the
-// velocity that motion implies, so they push dynamic bodies out of the way.
+// written back to the transform, and setting the transform's position or rotation in code teleports
+// the body (keeping its velocity); moving a parent does not carry a dynamic body along. Kinematic
+// bodies are moved by their transform, parents included: every step they go to its world pose with
+// the velocity that motion implies, so they push dynamic bodies out of the way.
 // The body's centre of mass is the object's origin, or the collider's centre when it has a single
 // collider on its own object. A rigidbody outside the simulation (inactive, disabled, no physics
 // world) keeps the velocity set on it and starts from it when it joins.
