@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "config/GameConfig.h"
-#include "core/Managers.h"
 #include "gameplay/GameManager.h"
 #include "platform/assets/Registry.h"
 #include "platform/input/Input.h"
@@ -72,11 +71,7 @@ void InputManager::InputUp() {
     IsPressing = false;
 }
 
-void InputManager::pressHaptic() {
-    if (!HapticManager::ShouldPlay()) return;
-    if (HapticManager* haptics = Managers::Instance()->HapticManager.Get())
-        haptics->Haptic(engine::HapticType::MediumImpact);
-}
+void InputManager::pressHaptic() { HapticManager::PlayIfAllowed(engine::HapticType::MediumImpact); }
 
 void InputManager::Update() {
     developerShortcuts();

@@ -95,20 +95,25 @@ TEST_F(HapticsTest, RequestsReachTheLibraryOnlyWhileTheMasterSwitchIsOn) {
     EXPECT_TRUE(HapticLines(Logs).empty()) << "the master switch is read on every call";
 }
 
-TEST_F(HapticsTest, CallersMayAskOnlyWithBothTheMasterSwitchAndThePlayersSetting) {
+TEST_F(HapticsTest, CallersPlayOnlyWithBothTheMasterSwitchAndThePlayersSetting) {
     struct Case {
         bool HapticEnabled;
         bool VibrationOn;
-        bool ShouldPlay;
+        bool Plays;
     };
+    engine::RecordingHaptics haptics;
+    engine::HapticsLibrary::SetCurrent(&haptics);
     StartRegistry(true);
     EXPECT_TRUE(HapticManager::ShouldPlay()) << "vibration is on for a fresh install";
     for (const Case& c : {Case{true, false, false}, Case{true, true, true}, Case{false, true, false}}) {
         SCOPED_TRACE(testing::Message() << "IsHapticEnabled " << c.HapticEnabled << ", IsVibrationOn " << c.VibrationOn);
         Relaunch();
+        haptics.Clear();
         StartRegistry(c.HapticEnabled);
         TessalySDKSlim::StorageManager::Instance()->SetIsVibrationOn(c.VibrationOn);
-        EXPECT_EQ(HapticManager::ShouldPlay(), c.ShouldPlay);
+        EXPECT_EQ(HapticManager::ShouldPlay(), c.Plays);
+        HapticManager::PlayIfAllowed(HapticType::Selection);
+        EXPECT_EQ(haptics.Requests(), c.Plays ? std::vector<std::string>{"Selection"} : std::vector<std::string>{});
     }
 }
 

@@ -40,6 +40,11 @@ bool HapticManager::ShouldPlay() {
     return storage && storage->IsVibrationOn();
 }
 
+void HapticManager::PlayIfAllowed(engine::HapticType kind) {
+    if (!ShouldPlay()) return;
+    if (HapticManager* manager = Managers::Instance()->HapticManager.Get()) manager->Haptic(kind);
+}
+
 void HapticManager::Haptic(engine::HapticType kind) {
     engine::HapticsLibrary* library = engine::HapticsLibrary::Current();
     if (!library || !IsEnabled()) return;

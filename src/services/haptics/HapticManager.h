@@ -27,6 +27,8 @@ public:
     static bool IsEnabled();
     /// True when a caller may ask for a haptic: IsEnabled() and the persisted IsVibrationOn.
     static bool ShouldPlay();
+    /// What every call site does: when ShouldPlay(), the registry's haptic manager plays `kind`.
+    static void PlayIfAllowed(engine::HapticType kind);
 };
 
 }  // namespace TessalySDKSlim
