@@ -14,8 +14,6 @@ void Goal::Awake() { m_Confetti = TessalySDKSlim::FindDeepChild<engine::Particle
 
 void Goal::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Layer() != static_cast<int>(eLayers::Ball)) return;
-    // Balls entering in the same physics step all report after it: only the first counts.
-    if (m_Trigger && !m_Trigger->Enabled()) return;
     if (m_Confetti) m_Confetti->Play();
     if (m_Trigger) m_Trigger->SetEnabled(false);
     TessalySDKSlim::SoundManager::Instance()->PlayUIClickSound();
