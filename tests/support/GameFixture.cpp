@@ -41,11 +41,12 @@ GameFixture::GameFixture() : m_Now(*engine::DateTime::FromParts(2024, 3, 10, 12,
     UseAssets(SpineAssets());
     m_Store = engine::PreferenceStore::Open(m_Folder.Path() / engine::DataFolder::k_PreferencesFileName);
     engine::PreferenceStore::SetCurrent(m_Store.get());
-    m_Runtime = std::make_unique<engine::Runtime>();
+    startRuntime(/*withHost*/ false);
 }
 
 GameFixture::~GameFixture() {
     m_Sdks.reset();
+    m_Host.reset();
     m_Runtime.reset();
     engine::PreferenceStore::SetCurrent(nullptr);
     m_Store.reset();
@@ -62,11 +63,32 @@ void GameFixture::resetStatics() {
     TessalySDKSlim::GameSettings::ClearInstance();
 }
 
-void GameFixture::UseDesktopSdks() { m_Sdks = std::make_unique<engine::DesktopSdks>(*m_Runtime, m_Folder.Path()); }
+void GameFixture::UseDesktopSdks() { m_Sdks = std::make_unique<engine::DesktopSdks>(GetRuntime(), m_Folder.Path()); }
+
+engine::GameHost& GameFixture::UseHost() {
+    const bool withSdks = m_Sdks != nullptr;
+    m_Sdks.reset();
+    m_Runtime.reset();
+    startRuntime(/*withHost*/ true);
+    if (withSdks) UseDesktopSdks();
+    return *m_Host;
+}
+
+void GameFixture::startRuntime(bool withHost) {
+    if (!withHost) {
+        m_Runtime = std::make_unique<engine::Runtime>();
+        return;
+    }
+    std::string error;
+    m_Host = engine::GameHost::Create({}, &error);  // no drawing: it cannot fail
+    if (!m_Host) throw std::runtime_error("cannot create the game host: " + error);
+}
 
 void GameFixture::Relaunch() {
     const bool withSdks = m_Sdks != nullptr;
+    const bool withHost = m_Host != nullptr;
     m_Sdks.reset();
+    m_Host.reset();
     m_Runtime.reset();
     engine::PreferenceStore::SetCurrent(nullptr);
     const fs::path file = m_Store->File();
@@ -74,7 +96,7 @@ void GameFixture::Relaunch() {
     resetStatics();
     m_Store = engine::PreferenceStore::Open(file);
     engine::PreferenceStore::SetCurrent(m_Store.get());
-    m_Runtime = std::make_unique<engine::Runtime>();
+    startRuntime(withHost);
     if (withSdks) UseDesktopSdks();
 }
 

@@ -11,6 +11,8 @@
 //   subscription is removed when the test ends.
 // - UseDesktopSdks(): the desktop outside-service stand-ins (recording, in the temporary folder),
 //   installed for this run and every relaunched one.
+// - UseHost(): the bare Runtime is replaced by a whole game host without drawing (scripted input,
+//   pointer routing to the UI and the colliders, physics), for this run and every relaunched one.
 //
 // Static state of the managers (registered instances, config assets, the quitting flag) is put back
 // between tests.
@@ -23,6 +25,7 @@
 
 #include "core/CallbackList.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/host/GameHost.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/runtime/Runtime.h"
@@ -69,8 +72,8 @@ protected:
     GameFixture();
     ~GameFixture() override;
 
-    engine::Runtime& GetRuntime() { return *m_Runtime; }
-    engine::Scene& GetScene() { return m_Runtime->GetScene(); }
+    engine::Runtime& GetRuntime() { return m_Host ? m_Host->GetRuntime() : *m_Runtime; }
+    engine::Scene& GetScene() { return GetRuntime().GetScene(); }
     engine::PreferenceStore& Prefs() { return *m_Store; }
     const std::filesystem::path& DataFolder() const { return m_Folder.Path(); }
 
@@ -79,6 +82,9 @@ protected:
     /// Installs the recording outside-service stand-ins; Sdks() is null until then.
     void UseDesktopSdks();
     engine::DesktopSdks* Sdks() { return m_Sdks.get(); }
+    /// Runs the game in a host from now on (the current scene is dropped); Host() is null until then.
+    engine::GameHost& UseHost();
+    engine::GameHost* Host() { return m_Host.get(); }
     /// Loads configuration assets from `root` from now on.
     void UseAssets(const std::filesystem::path& root);
 
@@ -88,20 +94,22 @@ protected:
     const engine::DateTime& Now() const { return m_Now; }
 
     /// One frame of `seconds` on the virtual clock.
-    void Step(double seconds = 1.0 / 60.0) { m_Runtime->Step(seconds); }
-    void RunFor(double seconds) { m_Runtime->RunFor(seconds); }
+    void Step(double seconds = 1.0 / 60.0) { GetRuntime().Step(seconds); }
+    void RunFor(double seconds) { GetRuntime().RunFor(seconds); }
 
     engine::CaptureSink Logs;
     EventLog Events;
 
 private:
     void resetStatics();
+    void startRuntime(bool withHost);
 
     TempFolder m_Folder;
     engine::DateTime m_Now;
     std::unique_ptr<engine::AssetStore> m_Assets;
     std::unique_ptr<engine::PreferenceStore> m_Store;
     std::unique_ptr<engine::Runtime> m_Runtime;  // torn down before the store, while it is still open
+    std::unique_ptr<engine::GameHost> m_Host;    // in place of m_Runtime once UseHost was called
     std::unique_ptr<engine::DesktopSdks> m_Sdks;  // bound to the runtime: goes first
 };
 
