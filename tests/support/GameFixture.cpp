@@ -7,6 +7,7 @@
 #include "core/DontDestroyOnLoad.h"
 #include "core/Singleton.h"
 #include "platform/prefs/DataFolder.h"
+#include "services/sound/SoundManager.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +60,7 @@ void GameFixture::resetStatics() {
     engine::Log::SetEnabled(true);
     TessalySDKSlim::SingletonLifetime::SetApplicationIsQuitting(false);
     TessalySDKSlim::DontDestroyOnLoad::OnApplicationQuit();
+    TessalySDKSlim::Utils::ForgetMutedAudioSources();
     Project::Core::GameConfig::ClearInstance();
     TessalySDKSlim::GameSettings::ClearInstance();
 }
