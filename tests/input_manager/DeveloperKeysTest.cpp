@@ -34,10 +34,10 @@ protected:
 
     /// Presses the keys together in one frame, holding `held` down through it.
     void Press(const std::vector<KeyCode>& keys, std::vector<KeyCode> held = {}) {
-        for (KeyCode k : held) Script.KeyDown(k);
-        for (KeyCode k : keys) Script.Key(k);
+        for (KeyCode k : held) Script().KeyDown(k);
+        for (KeyCode k : keys) Script().Key(k);
         Step();
-        for (KeyCode k : held) Script.KeyUp(k);
+        for (KeyCode k : held) Script().KeyUp(k);
         Step();
     }
 
@@ -90,7 +90,7 @@ TEST_F(DeveloperKeysTest, KeysDownInOneFrameActInTheTablesOrder) {
 }
 
 TEST_F(DeveloperKeysTest, AHeldKeyActsOnlyOnTheFrameItGoesDown) {
-    Script.KeyDown(KeyCode::Alpha1);
+    Script().KeyDown(KeyCode::Alpha1);
     Step();
     Step();
     Step();

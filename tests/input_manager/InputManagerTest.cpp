@@ -65,15 +65,15 @@ protected:
     Vector2 Dir() { return {Manager().Dir.Horizontal, Manager().Dir.Vertical}; }
 
     void Press(Vector2 at = k_PressPoint) {
-        Script.Down(at);
+        Script().Down(at);
         Step();
     }
     void MoveTo(Vector2 to, int finger = 0) {
-        Script.Move(to, finger);
+        Script().Move(to, finger);
         Step();
     }
     void Release() {
-        Script.Up();
+        Script().Up();
         Step();
     }
 
@@ -134,7 +134,7 @@ TEST_F(InputManagerTest, AReleaseKeepsTheDirectionAndTheNextPressDecidesAfresh) 
 }
 
 TEST_F(InputManagerTest, WithTheMouseTheFirstFrameOfEveryPressGivesNoMovement) {
-    Script.SetTouchSupported(false);
+    Script().SetTouchSupported(false);
     StartGame();
     Press();
     EXPECT_EQ(Dir(), Vector2(0, 0));
@@ -160,25 +160,25 @@ TEST_F(InputManagerTest, TheDirectionComesFromTheFirstFingerStillOnTheScreen) {
     const Vector2 second{800, 800};
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "the first finger is cancelled" : "the first finger lifts");
-        Script.Down(first, 0).Down(second, 1);
+        Script().Down(first, 0).Down(second, 1);
         Step();
         Manager().InputDown();
 
-        Script.Move(first + Vector2(0, 20), 0).Move(second + Vector2(100, 0), 1);
+        Script().Move(first + Vector2(0, 20), 0).Move(second + Vector2(100, 0), 1);
         Step();
         EXPECT_FLOAT_EQ(Dir().x, 0) << "finger 0 went down first";
         EXPECT_FLOAT_EQ(Dir().y, DragOf({0, 20}).y);
 
         if (cancel)
-            Script.Cancel(0);
+            Script().Cancel(0);
         else
-            Script.Up(0);
-        Script.Move(second + Vector2(150, 0), 1);
+            Script().Up(0);
+        Script().Move(second + Vector2(150, 0), 1);
         Step();
         EXPECT_FLOAT_EQ(Dir().x, DragOf({50, 0}).x) << "an ended or cancelled touch is passed over";
         EXPECT_FLOAT_EQ(Dir().y, 0);
 
-        Script.Up(1);
+        Script().Up(1);
         Step();
         Manager().InputUp();
         Step();
