@@ -166,6 +166,29 @@ TEST_F(Contacts, DestroyingABodyTellsItsPartnersOnce) {
     EXPECT_EQ(floorLog.Count("CollisionExit", "other"), 0) << "the other contacts go on";
 }
 
+TEST_F(Contacts, ATriggerUnderARigidbodyFollowsItAndNeverMeetsItsOwnShape) {
+    CreateFloor();
+    GameObject& ball = CreateBall("ball", {0, 3, 0});  // radius 0.25
+    auto& log = ball.AddComponent<ContactRecorder>();
+    GameObject& sensorObject = scene.CreateGameObject("sensor", &ball.GetTransform());
+    auto& sensor = sensorObject.AddComponent<SphereCollider>();
+    sensor.SetRadius(0.4f);
+    sensor.SetTrigger(true);
+    Simulate(2);
+
+    EXPECT_EQ(sensor.AttachedRigidbody(), &BodyOf(ball));
+    EXPECT_EQ(log.Count("TriggerEnter", "ball"), 0) << "the sensor and the ball's own sphere never pair";
+    EXPECT_EQ(log.Count("TriggerEnter", "floor"), 1) << "the larger sensor reaches the floor; the rigidbody's object hears it";
+    EXPECT_EQ(log.Count("CollisionEnter", "floor"), 1);
+    const std::vector<Collider*> near = Physics::OverlapBox({0, 0.25f, 0}, {0.1f, 0.1f, 0.1f});
+    EXPECT_NE(std::find(near.begin(), near.end(), &sensor), near.end()) << "it came down with the ball";
+
+    scene.Destroy(BodyOf(ball));
+    Simulate(0.1);
+    EXPECT_EQ(sensor.AttachedRigidbody(), nullptr) << "without the rigidbody it is a static trigger";
+    EXPECT_EQ(log.Count("TriggerExit", "floor"), 1) << "a static trigger and the static floor do not pair";
+}
+
 struct CallbackChange {
     const char* Name;
     std::function<void(Scene&, GameObject& self, GameObject& other)> Change;

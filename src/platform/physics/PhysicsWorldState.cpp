@@ -56,21 +56,11 @@ btScalar dampingOf(float drag) { return btScalar(1) - std::exp(-std::max(0.0f, d
 
 }  // namespace
 
-bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
-    if (!layersMatch(*proxy0, *proxy1)) return false;
-    const auto& a = *static_cast<const btCollisionObject*>(proxy0->m_clientObject);
-    const auto& b = *static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-    if (sameRigidbody(a, b)) return false;
-    if (!a.isStaticOrKinematicObject() || !b.isStaticOrKinematicObject()) return true;
-    return (isTrigger(a) || isTrigger(b)) && (!a.isStaticObject() || !b.isStaticObject());
-}
-
 PhysicsWorldState::PhysicsWorldState() {
     gCalculateCombinedFrictionCallback = &averageFriction;
     gCalculateCombinedRestitutionCallback = &averageRestitution;
     LayerRows.fill(~0u);
     World.setGravity(ToBullet(Gravity));
-    World.getPairCache()->setOverlapFilterCallback(&Filter);
     // Predictive contacts of fast bodies otherwise bounce with restitution 0.
     World.setApplySpeculativeContactRestitution(true);
 }
@@ -206,6 +196,12 @@ void PhysicsWorldState::gatherColliders(Transform& t, const Rigidbody& rb, std::
 void PhysicsWorldState::placeCollider(Collider& c) {
     Rigidbody* rb = attachedRigidbody(c);
     PhysicsBody* current = Get(c.m_Body);
+    if (current && current->Owner == &c && current->Rb != rb) {
+        // It follows another rigidbody (or none) from now on, heard by another object: leave, join anew.
+        depart(c.m_Body, nullptr);
+        c.m_Body = {};
+        current = nullptr;
+    }
     const bool ownsBody = current && current->Owner == &c;
     if (!c.IsTrigger() && rb) {
         if (ownsBody) {
@@ -352,6 +348,13 @@ void PhysicsWorldState::configure(PhysicsBody& b, const btVector3& velocity, con
     if (b.Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setUserIndex3(rb && Get(rb->m_Body) ? static_cast<int>(rb->m_Body.Index) : -1);
+    // A trigger that follows a rigidbody never meets that rigidbody's own shape.
+    if (b.Ignored) o.setIgnoreCollisionCheck(b.Ignored, false);
+    b.Ignored = nullptr;
+    if (const PhysicsBody* host = rb && !ownsRigidbody ? Get(rb->m_Body) : nullptr) {
+        b.Ignored = host->Object.get();
+        o.setIgnoreCollisionCheck(b.Ignored, true);
+    }
 
     const bool gravity = b.Kind == Motion::Dynamic && rb->m_UseGravity;
     o.setFlags(gravity ? o.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : o.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -409,7 +412,7 @@ void PhysicsWorldState::removeFromWorld(PhysicsBody& b) {
     if (b.Trigger) --m_TriggerBodies;
 }
 
-void PhysicsWorldState::applyFilter(PhysicsBody& b) {
+void PhysicsWorldState::applyLayer(PhysicsBody& b) {
     btBroadphaseProxy* proxy = b.Object->getBroadphaseHandle();
     if (!proxy) return;
     const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
@@ -428,14 +431,14 @@ void PhysicsWorldState::RigidbodyDisabled(Rigidbody& rb) {
     rb.m_Velocity = {0, 0, 0};
     rb.m_AngularVelocity = {0, 0, 0};
     if (Get(rb.m_Body)) {
-        // Its colliders become static, or join a rigidbody further up; triggers that followed it stop
-        // naming it at once.
+        // Its colliders become static, or join a rigidbody further up; triggers that followed it leave
+        // now (their partners hear it through the rigidbody's object) and join again on their own.
         for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true)) {
             if (!c->m_InSimulation) continue;
             enqueue(*c);
             if (PhysicsBody* own = Get(c->m_Body); own && own->Owner == c && own->Rb == &rb) {
-                own->Rb = nullptr;
-                own->EventObject = &c->GetGameObject();
+                depart(c->m_Body, nullptr);
+                c->m_Body = {};
             }
         }
         depart(rb.m_Body, nullptr);
@@ -566,7 +569,7 @@ void PhysicsWorldState::SyncFromTransforms(bool beforeStep) {
         const Transform& f = *b.Follow;
         if (const int layer = f.GetGameObject().Layer(); layer != b.Layer) {
             b.Layer = layer;
-            applyFilter(b);
+            applyLayer(b);
         }
         if (b.Kind == Motion::Dynamic) {
             // Its own pose is what the last step wrote: any difference is code moving it.
@@ -612,6 +615,11 @@ void PhysicsWorldState::Step(float seconds) {
 }
 
 void PhysicsWorldState::writeBack() {
+    // Into the parent's frame directly (no matrix inverse), reading each parent's pose once for a
+    // run of bodies that share it: balls are usually all children of their level's root.
+    const Transform* parent = nullptr;
+    Quaternion toParent{1, 0, 0, 0};
+    Vector3 parentPosition{0, 0, 0}, parentScale{1, 1, 1};
     for (PhysicsBody& b : m_Bodies) {
         if (!b.InWorld || b.Leaving || b.Kind != Motion::Dynamic) continue;
         const btRigidBody& o = *b.Object;
@@ -620,19 +628,26 @@ void PhysicsWorldState::writeBack() {
         const btQuaternion q = t.getRotation();
         const Quaternion rotation = FromBullet(q);
         const Vector3 position = FromBullet(b.Offset.isZero() ? t.getOrigin() : t.getOrigin() - quatRotate(q, b.Offset));
-        // Into the parent's frame directly: the parent's pose is read once, no matrix inverse.
         Transform& f = *b.Follow;
-        if (const Transform* parent = f.Parent()) {
-            const Quaternion toParent = glm::conjugate(parent->Rotation());
-            const Vector3 scale = parent->LossyScale();
-            const Vector3 local = toParent * (position - parent->Position());
+        if (f.Parent() != parent) {
+            parent = f.Parent();
+            if (parent) {
+                toParent = glm::conjugate(parent->Rotation());
+                parentPosition = parent->Position();
+                parentScale = parent->LossyScale();
+            }
+        }
+        if (parent) {
+            const Vector3 local = toParent * (position - parentPosition);
             f.SetLocalRotation(glm::normalize(toParent * rotation));
-            f.SetLocalPosition({scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0,
-                                scale.z != 0 ? local.z / scale.z : 0});
+            f.SetLocalPosition({parentScale.x != 0 ? local.x / parentScale.x : 0,
+                                parentScale.y != 0 ? local.y / parentScale.y : 0,
+                                parentScale.z != 0 ? local.z / parentScale.z : 0});
         } else {
             f.SetLocalRotation(rotation);
             f.SetLocalPosition(position);
         }
+        if (f.ChildCount() > 0) parent = nullptr;  // it may be the parent of the next: read again
         b.SyncedPosition = f.LocalPosition();
         b.SyncedRotation = f.LocalRotation();
     }
@@ -648,7 +663,9 @@ void PhysicsWorldState::collectTouching() {
         const PhysicsBody* b0 = BodyOf(m->getBody0());
         const PhysicsBody* b1 = BodyOf(m->getBody1());
         if (!b0 || !b1) continue;
+        // Two static or kinematic bodies pair up too (their layers allow it), but only triggers report.
         if (!b0->Trigger && !b1->Trigger && b0->Kind != Motion::Dynamic && b1->Kind != Motion::Dynamic) continue;
+        if (sameRigidbody(*m->getBody0(), *m->getBody1())) continue;  // a manifold from before it followed
         // Side A is the body with the lower serial; points are kept as A sees them.
         const bool swapped = b0->Serial > b1->Serial;
         const PhysicsBody& a = swapped ? *b1 : *b0;
@@ -885,7 +902,7 @@ void PhysicsWorldState::IgnoreLayerCollision(int a, int b, bool ignore) {
     LayerRows[a] = ignore ? LayerRows[a] & ~bitB : LayerRows[a] | bitB;
     LayerRows[b] = ignore ? LayerRows[b] & ~bitA : LayerRows[b] | bitA;
     for (PhysicsBody& body : m_Bodies)
-        if (body.InWorld && (body.Layer == a || body.Layer == b)) applyFilter(body);
+        if (body.InWorld && (body.Layer == a || body.Layer == b)) applyLayer(body);
 }
 
 // ---- queries ----

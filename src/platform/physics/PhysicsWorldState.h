@@ -59,13 +59,8 @@ struct PhysicsBody {
     Vector3 SyncedPosition{0, 0, 0};
     Quaternion SyncedRotation{1, 0, 0, 0};
     Ref<Component> Owner;  // the Rigidbody, or the Collider of an own body (checked when leaving)
+    const btCollisionObject* Ignored = nullptr;  // a following trigger's rigidbody, which it never meets
     btTransform PreviousPose = btTransform::getIdentity();
-};
-
-/// Refuses broadphase pairs that can never report or collide: filtered layers, parts of one rigidbody,
-/// and two static or kinematic objects unless one of them is a trigger on something that moves.
-struct PairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
 struct PhysicsWorldState {
@@ -101,7 +96,6 @@ struct PhysicsWorldState {
     Collider* PressAt(const Ray& ray);
     PhysicsBody* BodyOf(const btCollisionObject* object);
 
-    PairFilter Filter;
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
     btDbvtBroadphase Broadphase;
@@ -147,7 +141,7 @@ private:
     void configure(PhysicsBody& b, const btVector3& velocity, const btVector3& angularVelocity);
     void removeFromWorld(PhysicsBody& b);
     void addToWorld(PhysicsBody& b);
-    void applyFilter(PhysicsBody& b);
+    void applyLayer(PhysicsBody& b);
     void teleport(PhysicsBody& b, const btTransform& pose);
     void markSynced(PhysicsBody& b);
     const std::vector<Component*>& listeners(PhysicsBody& b);
