@@ -210,6 +210,13 @@ TEST_F(InputManagerTest, TheHUDManagerRelaysTheButtonOnlyWhileEnabled) {
     EXPECT_TRUE(Manager().IsPressing) << "the release went unheard";
 }
 
+TEST_F(InputManagerTest, TheTopBarStaysOutsideTheInputButton) {
+    StartGame();
+    Press({98, 1802});  // the in-game HUD's restart button, top left
+    EXPECT_FALSE(Manager().IsPressing) << "presses on the top bar go to its own buttons";
+    EXPECT_EQ(Haptics.Requests(), std::vector<std::string>{});
+}
+
 TEST_F(InputManagerTest, SetRefsFindsTheButtonAndThePanelsByNameAtAnyDepth) {
     engine::Scene& scene = GetScene();
     engine::Scene::AwakeSuspension asleep(scene);  // the search needs nothing awake
