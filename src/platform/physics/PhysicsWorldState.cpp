@@ -51,7 +51,7 @@ bool isBeingDestroyed(const GameObject& go) {
     return false;
 }
 
-// Wake time of the drag linear mapping: speed falls by e^-drag per second.
+// Bullet damps speed by the factor (1 - damping) each second; this makes it e^-drag.
 btScalar dampingOf(float drag) { return btScalar(1) - std::exp(-std::max(0.0f, drag)); }
 
 }  // namespace
@@ -297,7 +297,8 @@ void PhysicsWorldState::install(std::uint32_t index, const std::vector<Collider*
         root = empty.get();
         shapes.push_back(std::move(empty));
     }
-    if (!root) {
+    if (!root) {  // nothing to simulate: the caller lets the body go
+        b.Object.reset();
         b.Shapes.clear();
         return;
     }
@@ -453,8 +454,8 @@ void PhysicsWorldState::ColliderDisabled(Collider& c) {
             depart(c.m_Body, nullptr);
         } else {
             std::replace(b->Colliders.begin(), b->Colliders.end(), &c, static_cast<Collider*>(nullptr));
+            if (Rigidbody* rb = b->Rb) enqueue(*rb);  // before the exits: they may move the records
             depart(c.m_Body, &c);
-            if (Rigidbody* rb = b->Rb) enqueue(*rb);
         }
     }
     c.m_Body = {};
