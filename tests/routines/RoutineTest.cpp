@@ -171,3 +171,9 @@ TEST_F(RoutineFixture, FixedStepsFollowScaledTimeAndTheStepLength) {
     runtime.RunFor(1.0, 0.02);
     EXPECT_NEAR(counter.Steps, 100, 1);
 }
+
+TEST_F(RoutineFixture, ShortWaitResumesInTheFrameItsTimeIsReached) {
+    host.StartRoutine(timed(&trace, 0.1f, false));
+    runtime.RunFor(0.1, 0.02);  // five float frame times sum to just under 0.1
+    EXPECT_EQ(trace.Steps, std::vector<std::string>{"game@5"});
+}

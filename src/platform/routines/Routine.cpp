@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 RoutineScheduler* s_Current = nullptr;
+// Frame times are floats summed into a double: five 0.02 s frames come to just under 0.1 s.
+constexpr double k_TimeTolerance = 1e-5;
 
 WaitAwaiter make(WaitKind kind, double until = 0, std::function<bool()> condition = {}) {
     return WaitAwaiter{Wait{kind, until, 0, std::move(condition)}};
@@ -103,8 +105,8 @@ void RoutineScheduler::resume(std::uint64_t id) {
 bool RoutineScheduler::isReady(const Wait& w) const {
     switch (w.Kind) {
         case WaitKind::Frame: return Time::FrameCount() > w.Frame;
-        case WaitKind::Seconds: return Time::TimeSinceStart() >= w.Until - 1e-9;
-        case WaitKind::RealSeconds: return Time::RealtimeSinceStartup() >= w.Until - 1e-9;
+        case WaitKind::Seconds: return Time::TimeSinceStart() >= w.Until - k_TimeTolerance;
+        case WaitKind::RealSeconds: return Time::RealtimeSinceStartup() >= w.Until - k_TimeTolerance;
         case WaitKind::Until: return w.Condition && w.Condition();
         default: return true;
     }
@@ -131,7 +133,7 @@ void RoutineScheduler::TickFrame() {
     std::vector<Delayed> due;
     std::erase_if(m_Delayed, [&](Delayed& d) {
         if (!d.Owner->Target) return true;
-        if (d.Due > now + 1e-9) return false;
+        if (d.Due > now + k_TimeTolerance) return false;
         due.push_back(std::move(d));
         return true;
     });
