@@ -21,7 +21,7 @@ public:
     /// Seconds of one pass of the slide.
     static constexpr float k_HintSeconds = 1;
 
-    /// Once, from the HUD manager: activates the HUD, finds its canvas and rectangle, hooks the level events.
+    /// Once, from the HUD manager: activates the HUD, takes its own rectangle, hooks the level events.
     void Subscribe();
     /// The anchored position at which m_GestureRoot sits over `i_ScreenPoint` (pixels); (0, 0)
     /// when the point cannot be mapped onto the HUD's rectangle.
@@ -42,7 +42,6 @@ private:
 
     engine::Ref<engine::RectTransform> m_GestureRoot;
     engine::Ref<Project::Core::DynamicObjects> m_TargetObject;
-    engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::RectTransform> baseRect;
 };
 

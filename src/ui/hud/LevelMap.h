@@ -16,6 +16,8 @@ struct BulletState {
     bool operator==(const BulletState&) const = default;
 };
 
+/// Whether level `levelId` falls on an interval of `interval` levels (never for intervals below 1).
+bool IsMultipleOf(int levelId, int interval);
 /// The page that holds `currentLevel`; 0 for levels below 1 or pages smaller than 1.
 int PageOf(int currentLevel, int perPage);
 /// The first level of the page that holds `currentLevel`.
