@@ -7,6 +7,7 @@
 #include "DemoScene.h"
 #include "Options.h"
 #include "core/GameStartup.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/host/GameHost.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     {
         // The outside services record what the game tells them into the data folder.
         DesktopSdks sdks(host->GetRuntime(), DataFolder::Current());
+        DesktopHaptics haptics;
+        HapticsLibrary::SetCurrent(&haptics);
         if (options.Demo) {
             app::BuildDemoScene(host->GetScene());
         } else if (!TessalySDKSlim::StartGame(host->GetScene(), &error)) {
@@ -108,6 +111,7 @@ int main(int argc, char** argv) {
         code = play(*host, options);
         TessalySDKSlim::QuitGame();
         host->GetScene().DestroyAll();
+        HapticsLibrary::SetCurrent(nullptr);
     }
     host.reset();
     store->Checkpoint();
