@@ -1,0 +1,21 @@
+#pragma once
+// MainSceneFixture: the real game for scenario tests. A game run (GameFixture) on the authored
+// content under assets/, in a game host without drawing (scripted touches reach the UI canvas and
+// the colliders, physics runs), with the recording outside-service stand-ins, and the main scene
+// built the way the app builds it (StartGame: start-up checks, then scenes/main.json).
+#include "platform/input/ScriptedInput.h"
+#include "support/GameFixture.h"
+
+namespace test {
+
+class MainSceneFixture : public GameFixture {
+protected:
+    MainSceneFixture();
+
+    /// Builds the main scene; the test fails with the start-up problems when the game cannot start.
+    void StartMainScene();
+    /// The scripted touches of the host (screen pixels, bottom-left origin).
+    engine::ScriptedInput& Touches() { return *Host()->Scripted(); }
+};
+
+}  // namespace test
