@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Managers.h"
 #include "platform/math/Math.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
@@ -154,7 +153,7 @@ void GameObjectUtility::OnPress(Button& i_Button, std::function<void()> i_Action
     const Ref<Button> button(&i_Button);
     i_Button.OnClick().AddListener([button, action = std::move(i_Action)] {
         if (!button) return;
-        SelectionHaptic();
+        TessalySDKSlim::HapticManager::PlayIfAllowed(HapticType::Selection);
         Tweens::PunchScale(button->GetTransform(), k_PressPunch, k_PressSeconds, /*vibrato*/ 10, /*elasticity*/ 1)
             .SetUpdate(true)
             .SetId(TweenId(*button))
@@ -162,12 +161,6 @@ void GameObjectUtility::OnPress(Button& i_Button, std::function<void()> i_Action
                 if (action) action();
             });
     });
-}
-
-void GameObjectUtility::SelectionHaptic() {
-    if (!TessalySDKSlim::HapticManager::ShouldPlay()) return;
-    if (TessalySDKSlim::HapticManager* haptics = TessalySDKSlim::Managers::Instance()->HapticManager.Get())
-        haptics->Haptic(HapticType::Selection);
 }
 
 // ---- sub-tree fades and colours ----

@@ -53,8 +53,6 @@ public:
     /// Adds a click listener: selection haptic (when allowed), a punch of the button's scale, then
     /// `i_Action` once the punch ends. It stays until the button's click listeners are removed.
     static void OnPress(engine::Button& i_Button, std::function<void()> i_Action);
-    /// The Selection haptic, when the registry's master switch and the player's vibration are on.
-    static void SelectionHaptic();
 
     // ---- sub-tree fades and colours (real time; see the conventions above) ----
 

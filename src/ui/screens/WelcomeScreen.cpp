@@ -3,6 +3,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/assets/Registry.h"
 #include "platform/ui/UITweens.h"
+#include "services/haptics/HapticManager.h"
 #include "services/sound/SoundManager.h"
 #include "state/StorageManager.h"
 #include "ui/effects/GameObjectUtility.h"
@@ -95,7 +96,7 @@ void Screen_Welcome::toggleSound() {
 }
 
 void Screen_Welcome::OnTapToStart() {
-    GameObjectUtility::SelectionHaptic();
+    TessalySDKSlim::HapticManager::PlayIfAllowed(engine::HapticType::Selection);
     allButtonsSetActive(false);
     GameManager::Instance()->LevelStarted();
     Close();
