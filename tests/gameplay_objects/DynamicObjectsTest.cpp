@@ -292,6 +292,20 @@ TEST_F(DynamicObjectsTest, OtherModesDoNotSelectAtLevelStart) {
     }
 }
 
+TEST_F(DynamicObjectsTest, AuthoringResetFindsItsPartsAndPutsTheWholeTreeOnLayerDynamics) {
+    engine::GameObject& root = GetScene().CreateGameObject("Obstacle");
+    engine::GameObject& mesh = GetScene().CreateGameObject("Mesh", &root.GetTransform());
+    engine::GameObject& tip = GetScene().CreateGameObject("Tip", &mesh.GetTransform());
+    auto& outline = mesh.AddComponent<engine::Outline>();
+    auto& body = tip.AddComponent<engine::Rigidbody>();
+    auto& obstacle = root.AddComponent<DynamicObjects>();
+    obstacle.Reset();
+    EXPECT_EQ(obstacle.Outliner(), &outline);
+    EXPECT_TRUE(body.IsKinematic());
+    for (const engine::GameObject* o : {&root, &mesh, &tip})
+        EXPECT_EQ(o->Layer(), static_cast<int>(Project::Core::eLayers::Dynamics)) << o->Name();
+}
+
 // ---- impact effect ----
 
 TEST_F(DynamicObjectsTest, PlayFXPlaysTheRiffleAndAnImpactSound) {
