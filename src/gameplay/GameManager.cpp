@@ -1,10 +1,14 @@
 #include "gameplay/GameManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "camera/CameraBehaviour.h"
 #include "config/GameConfig.h"
 #include "core/Managers.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayerController.h"
+#include "input/HUDManager.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -16,6 +20,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/haptics/HapticManager.h"
 #include "state/StorageManager.h"
+#include "ui/hud/IngameHUD.h"
 #include "ui/screens/MenuManager.h"
 
 namespace TessalySDKSlim {
@@ -30,11 +35,6 @@ namespace {
 StorageManager* storage() {
     const Managers* m = Managers::Instance();
     return m ? m->Storage.Get() : nullptr;
-}
-
-void playHaptic(engine::HapticType kind) {
-    if (!HapticManager::ShouldPlay()) return;
-    if (HapticManager* haptics = Managers::Instance()->HapticManager.Get()) haptics->Haptic(kind);
 }
 
 /// Brings an index into [0, count): -1 becomes the last entry, count the first, and a stored index
@@ -62,6 +62,18 @@ void tearDown(engine::Ref<T>& instance) {
         live->Destroy();
     }
     instance = nullptr;
+}
+
+/// A praise text drawn from the configured ones, in capitals, in the in-game HUD's pop-up.
+void praise() {
+    const GameConfig* config = GameConfig::Instance();
+    if (!config || config->HUD.FlatteringMessages.empty() || HUDManager::IsInstanceNull()) return;
+    Project::UI::IngameHUD* hud = HUDManager::Instance()->IngameHUD.Get();
+    if (!hud) return;
+    const auto& messages = config->HUD.FlatteringMessages;
+    std::string text = messages[engine::Random::Range(0, static_cast<int>(messages.size()))];
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    hud->CreateInfoPopup(text);
 }
 
 engine::Routine fogTowards(float target) {
@@ -203,7 +215,8 @@ void GameManager::LevelStarted() {
 
 void GameManager::LevelCompleted() {
     GameManagerBase::LevelCompleted();
-    playHaptic(engine::HapticType::Success);
+    HapticManager::PlayIfAllowed(engine::HapticType::Success);
+    praise();
     engine::Tweens::DelayedCall(
         k_ScreenDelaySeconds,
         [] {
@@ -215,7 +228,7 @@ void GameManager::LevelCompleted() {
 }
 
 void GameManager::GameOver(GameoverState i_GameoverState, bool i_ForceNoContinue) {
-    playHaptic(engine::HapticType::Failure);
+    HapticManager::PlayIfAllowed(engine::HapticType::Failure);
     GameOverState = i_GameoverState;
     GameOver(i_ForceNoContinue);
 }

@@ -9,7 +9,9 @@
 #include "gameplay/Goal.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayerController.h"
+#include "config/GameConfig.h"
 #include "platform/math/Math.h"
+#include "platform/ui/UIText.h"
 #include "state/StorageKeys.h"
 #include "state/StorageManager.h"
 #include "support/MainSceneFixture.h"
@@ -32,6 +34,15 @@ protected:
             Step();
         }
         return done();
+    }
+    /// One of the configured praise texts, in capitals, is on a label of the scene.
+    bool praiseShown() {
+        for (const engine::UIText* label : GetScene().FindObjectsOfType<engine::UIText>())
+            for (std::string praise : Project::Core::GameConfig::Instance()->HUD.FlatteringMessages) {
+                for (char& c : praise) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (label->GetText() == praise) return true;
+            }
+        return false;
     }
     /// Asked for: opened when the screen is in the scene, else refused with the menu manager's error line.
     bool winScreenAsked() {
@@ -85,6 +96,8 @@ TEST_F(MainSceneScenarioTest, TutorialIsWonByTurningThePlankOntoItsTarget) {
     for (const engine::Transform* child : level.GetTransform().Children()) balls += child->Name() == "Ball";
     EXPECT_GE(balls, 2) << "balls fired before the plank was in place bounced back; a later one scored";
     EXPECT_FALSE(level.BallShooter->IsShooting()) << "completion stops the constant shooting";
+    Step();
+    EXPECT_TRUE(praiseShown()) << "a praise text pops up";
 
     // One real second later: the win screen, and the level reached is stored.
     StorageManager& storage = *StorageManager::Instance();
