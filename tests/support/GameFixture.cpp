@@ -67,9 +67,11 @@ void GameFixture::resetStatics() {
 
 void GameFixture::UseDesktopSdks() { m_Sdks = std::make_unique<engine::DesktopSdks>(GetRuntime(), m_Folder.Path()); }
 
-engine::GameHost& GameFixture::UseHost() {
+engine::GameHost& GameFixture::UseHost(const engine::HostOptions& options) {
+    m_HostOptions = options;
     const bool withSdks = m_Sdks != nullptr;
     m_Sdks.reset();
+    m_Host.reset();  // one runtime at a time: the old one goes before the new one is made
     m_Runtime.reset();
     startRuntime(/*withHost*/ true);
     if (withSdks) UseDesktopSdks();
@@ -82,7 +84,7 @@ void GameFixture::startRuntime(bool withHost) {
         return;
     }
     std::string error;
-    m_Host = engine::GameHost::Create({}, &error);  // no drawing: it cannot fail
+    m_Host = engine::GameHost::Create(m_HostOptions, &error);  // without drawing it cannot fail
     if (!m_Host) throw std::runtime_error("cannot create the game host: " + error);
 }
 

@@ -12,7 +12,8 @@
 // - UseDesktopSdks(): the desktop outside-service stand-ins (recording, in the temporary folder),
 //   installed for this run and every relaunched one.
 // - UseHost(): the bare Runtime is replaced by a whole game host without drawing (scripted input,
-//   pointer routing to the UI and the colliders, physics), for this run and every relaunched one.
+//   pointer routing to the UI and the colliders, physics), for this run and every relaunched one;
+//   UseHost(options) with Display::Offscreen draws, for screenshots.
 //
 // Static state of the managers (registered instances, config assets, the quitting flag) is put back
 // between tests.
@@ -83,7 +84,7 @@ protected:
     void UseDesktopSdks();
     engine::DesktopSdks* Sdks() { return m_Sdks.get(); }
     /// Runs the game in a host from now on (the current scene is dropped); Host() is null until then.
-    engine::GameHost& UseHost();
+    engine::GameHost& UseHost(const engine::HostOptions& options = {});
     engine::GameHost* Host() { return m_Host.get(); }
     /// Loads configuration assets from `root` from now on.
     void UseAssets(const std::filesystem::path& root);
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<engine::PreferenceStore> m_Store;
     std::unique_ptr<engine::Runtime> m_Runtime;  // torn down before the store, while it is still open
     std::unique_ptr<engine::GameHost> m_Host;    // in place of m_Runtime once UseHost was called
+    engine::HostOptions m_HostOptions;
     std::unique_ptr<engine::DesktopSdks> m_Sdks;  // bound to the runtime: goes first
 };
 
