@@ -7,7 +7,9 @@
 
 #include "config/GameConfig.h"
 #include "gameplay/BallShooter.h"
+#include "gameplay/BonusGoal.h"
 #include "gameplay/DynamicObjects.h"
+#include "gameplay/DynamicProps.h"
 #include "gameplay/Goal.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayerController.h"
@@ -238,4 +240,55 @@ TEST_F(GoalTest, OnlyTheFirstBallCompletesTheLevelAndOnlyOnce) {
     RunFor(1.0);
     EXPECT_EQ(Events.Names(), Names{"OnLevelCompleted"}) << "a later ball does nothing";
     EXPECT_EQ(M.Storage->CurrentLevel(), 3) << "the level rose once";
+}
+
+TEST_F(GoalTest, BonusBasketCountsTheBallsInsideItsBoxUntilDone) {
+    start();
+    engine::GameObject& go = GetScene().CreateGameObject("BonusBasket");
+    go.SetActive(false);
+    engine::GameObject& basket = GetScene().CreateGameObject("Basket", &go.GetTransform());
+    basket.AddComponent<engine::MeshRenderer>();
+    basket.GetTransform().SetPosition({4, 0, 0});
+    auto& bonus = go.AddComponent<BonusGoal>();
+    bonus.m_BoxDetection = {2, 2, 2};
+    go.SetActive(true);
+    ASSERT_EQ(bonus.m_Basket, basket.GetComponent<engine::MeshRenderer>()) << "the first mesh beneath";
+
+    auto& floor = GetScene().CreateGameObject("Floor").AddComponent<engine::BoxCollider>();
+    floor.SetSize({20, 1, 20});
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    drop(Project::Core::eLayers::Ball, {3.5f, 0.5f, 0});
+    drop(Project::Core::eLayers::Ball, {4.5f, 0.5f, 0});
+    drop(Project::Core::eLayers::Dynamics, {4, 0.5f, 0.6f});
+    drop(Project::Core::eLayers::Ball, {7, 0.5f, 0});  // outside the box
+    RunFor(0.5);
+    EXPECT_EQ(bonus.Count, 2) << "balls only, inside the box only";
+
+    bonus.IsDone = true;
+    drop(Project::Core::eLayers::Ball, {4, 0.5f, -0.6f});
+    RunFor(0.5);
+    EXPECT_EQ(bonus.Count, 2) << "no counting once done";
+}
+
+TEST_F(GoalTest, TaggedPropIsUntaggedOnceItComesToRest) {
+    start();
+    engine::GameObject& go = GetScene().CreateGameObject("Prop");
+    go.SetActive(false);
+    engine::GameObject& part = GetScene().CreateGameObject("Part", &go.GetTransform());
+    go.AddComponent<engine::SphereCollider>();
+    go.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+    auto& prop = go.AddComponent<DynamicProps>();
+    go.SetActive(true);
+    ASSERT_TRUE(prop.Rigidbody);
+
+    prop.Rigidbody->SetVelocity({1, 0, 0});
+    prop.TagThis();
+    RunFor(0.2);
+    EXPECT_EQ(go.Tag(), "Player");
+    EXPECT_EQ(part.Tag(), "Player") << "active descendants too";
+    prop.Rigidbody->SetVelocity({0.05f, 0, 0});
+    Step();
+    Step();
+    EXPECT_EQ(go.Tag(), "Untagged");
+    EXPECT_EQ(part.Tag(), "Untagged");
 }
