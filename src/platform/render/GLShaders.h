@@ -120,8 +120,8 @@ void main() {
     float lit = Lit();
     vec3 ambient = uAmbient * (0.9 + 0.1 * n.y);
     vec3 h = normalize(toLight + toEye);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.12 * lit;
-    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse * lit) + uLightColor * spec;
+    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.12 * lit;
+    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse * lit) + uLightColor * specular;
     float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 2.5);
     c += vRim.rgb * vRim.a * (0.25 + 0.75 * fresnel);
     oColor = vec4(ApplyFog(c, vWorldPos) + Dither(gl_FragCoord.xy), vColor.a);
