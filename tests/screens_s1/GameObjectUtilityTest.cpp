@@ -144,7 +144,8 @@ protected:
         return static_cast<int>(under.GetGameObject().GetComponentsInChildren<UIImage>().size());
     }
     void Burst(int count) {
-        GameObjectUtility::AnimateCoins(*Source, *End, [this] { ++Callbacks; }, count);
+        GameObjectUtility::AnimateCoins(
+            *Source, *End, [this] { ++Callbacks; }, count);
     }
 
     GameObject* Reward = nullptr;
@@ -317,6 +318,18 @@ TEST_F(PressTest, ActionRunsWhenThePunchEndsAndTheScaleIsBack) {
     RunFor(0.07);
     EXPECT_EQ(Actions, 1) << "0.15 real seconds after the click";
     EXPECT_EQ(ButtonObject->GetTransform().LocalScale(), engine::Math::k_One3);
+}
+
+TEST_F(PressTest, ClicksDuringThePunchAreIgnored) {
+    Click();
+    RunFor(0.1);
+    Click();
+    RunFor(0.3);
+    EXPECT_EQ(Actions, 1) << "a double tap must not pay a reward twice";
+    EXPECT_EQ(Haptics.Requests(), std::vector<std::string>{"Selection"});
+    Click();
+    RunFor(0.2);
+    EXPECT_EQ(Actions, 2) << "the next click after the punch acts again";
 }
 
 TEST_F(PressTest, NoHapticWithVibrationOffAndNoActionAfterAReset) {

@@ -32,11 +32,14 @@ protected:
         return live;
     }
     float RootAlpha() { return Get<engine::UIText>("Welcome/Root/StartPrompt/Label").Alpha(); }
-    Vector2 Position(const char* group) { return Rect(std::string("Welcome/Root/Settings/") + group).AnchoredPosition(); }
+    Vector2 Position(const char* group) {
+        return Rect(std::string("Welcome/Root/Settings/") + group).AnchoredPosition();
+    }
     /// Colours of every image of a toggle group.
     std::vector<engine::Color> Tints(const char* group) {
         std::vector<engine::Color> tints;
-        for (auto* image : Object(std::string("Welcome/Root/Settings/") + group).GetComponentsInChildren<engine::UIImage>())
+        for (auto* image :
+             Object(std::string("Welcome/Root/Settings/") + group).GetComponentsInChildren<engine::UIImage>())
             tints.push_back(image->GetColor());
         return tints;
     }

@@ -33,7 +33,8 @@ protected:
     /// Alphas of everything drawn in the claim offer.
     std::vector<float> ClaimAlphas() {
         std::vector<float> alphas;
-        for (auto* g : Object("Win/Root/Claim").GetComponentsInChildren<engine::Graphic>()) alphas.push_back(g->Alpha());
+        for (auto* g : Object("Win/Root/Claim").GetComponentsInChildren<engine::Graphic>())
+            alphas.push_back(g->Alpha());
         return alphas;
     }
     static std::vector<float> All(float a) { return {a, a, a}; }
@@ -93,9 +94,11 @@ TEST_F(WinScreenTest, EarlyNextTapRunsTheWholePaymentPath) {
     WinLevel();
     const int before = Storage().CoinStash();
     Tap("Win/Root/Next");
+    RunFor(0.05);
+    Tap("Win/Root/Next");
     AfterPress();
     EXPECT_FALSE(NextButton().Interactable()) << "dead once it has paid";
-    EXPECT_EQ(Storage().CoinStash(), before + 25);
+    EXPECT_EQ(Storage().CoinStash(), before + 25) << "paid once for a double tap";
     EXPECT_EQ(FlyingCoins(), 20);
     const std::string counting = Text("Win/Root/Balance/CoinCount");
     EXPECT_EQ(counting.rfind(k_Coin, 0), 0u) << "the balance rolls, the icon with no space: " << counting;

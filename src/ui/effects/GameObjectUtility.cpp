@@ -114,7 +114,8 @@ void GameObjectUtility::AnimateCoins(RectTransform& i_Souce, RectTransform& i_En
     for (int i = 0; i < i_OptionalCount; ++i) {
         UIImage& coin = spawnCoin(i_Souce);
         auto& rect = *coin.GetRectTransform();
-        const Vector2 offset(Random::Range(-k_BurstSpread, k_BurstSpread), Random::Range(-k_BurstSpread, k_BurstSpread));
+        const Vector2 offset(Random::Range(-k_BurstSpread, k_BurstSpread),
+                             Random::Range(-k_BurstSpread, k_BurstSpread));
         const float spin = static_cast<float>(Random::Range(0, 360));
         rect.SetLocalRotation(rect.LocalRotation() * Math::AngleAxis(spin, Math::k_Forward));
         Tweens::AnchorPos(rect, rect.AnchoredPosition() + offset, Random::Range(k_BurstMinSeconds, k_BurstMaxSeconds));
@@ -122,8 +123,9 @@ void GameObjectUtility::AnimateCoins(RectTransform& i_Souce, RectTransform& i_En
     }
     const Ref<RectTransform> end(&i_End);
     const Vector3 templateScale = i_Souce.LocalScale();
-    Tweens::DelayedCall(k_FlyDelaySeconds, [coins, end, templateScale] { flyCoins(*coins, end, templateScale); },
-                        /*realTime*/ true);
+    Tweens::DelayedCall(
+        k_FlyDelaySeconds, [coins, end, templateScale] { flyCoins(*coins, end, templateScale); },
+        /*realTime*/ true);
     Tweens::DelayedCall(
         k_CoinBurstSeconds,
         [coins, callback = std::move(i_Callback)] {
@@ -152,7 +154,8 @@ Routine GameObjectUtility::AnimateCoinCount(Ref<UIText> i_Text, int i_Current, i
 void GameObjectUtility::OnPress(Button& i_Button, std::function<void()> i_Action) {
     const Ref<Button> button(&i_Button);
     i_Button.OnClick().AddListener([button, action = std::move(i_Action)] {
-        if (!button) return;
+        // A second click during the punch would run the action twice (a reward paid twice): ignored.
+        if (!button || TweenEngine::Current().IsTweening(TweenId(*button))) return;
         TessalySDKSlim::HapticManager::PlayIfAllowed(HapticType::Selection);
         Tweens::PunchScale(button->GetTransform(), k_PressPunch, k_PressSeconds, /*vibrato*/ 10, /*elasticity*/ 1)
             .SetUpdate(true)

@@ -51,7 +51,8 @@ public:
     static constexpr float k_PressSeconds = 0.15f;
 
     /// Adds a click listener: selection haptic (when allowed), a punch of the button's scale, then
-    /// `i_Action` once the punch ends. It stays until the button's click listeners are removed.
+    /// `i_Action` once the punch ends. Clicks while the punch runs are ignored. The listener stays
+    /// until the button's click listeners are removed.
     static void OnPress(engine::Button& i_Button, std::function<void()> i_Action);
 
     // ---- sub-tree fades and colours (real time; see the conventions above) ----

@@ -13,10 +13,10 @@ namespace Project::UI {
 
 DEFLECT_REGISTER_COMPONENT(Screen_Welcome);
 
-using Util::GameObjectUtility;
 using TessalySDKSlim::GameManager;
 using TessalySDKSlim::SoundManager;
 using TessalySDKSlim::StorageManager;
+using Util::GameObjectUtility;
 
 namespace {
 void removeClickListeners(const engine::Ref<engine::Button>& button) {
@@ -26,9 +26,9 @@ void removeClickListeners(const engine::Ref<engine::Button>& button) {
 
 void Screen_Welcome::Describe(engine::Fields& f) {
     MenuScreenBase::Describe(f);
-    f("Root", Root)("TapToStart", TapToStart)("m_SettingRoot", m_SettingRoot)("m_SettingBtn", m_SettingBtn)(
-        "m_VibrateRoot", m_VibrateRoot)("m_VibrateBtn", m_VibrateBtn)("m_SoundsRoot", m_SoundsRoot)("m_SoundsBtn",
-                                                                                                   m_SoundsBtn);
+    f("Root", Root)("TapToStart", TapToStart)("m_SettingRoot", m_SettingRoot)("m_SettingBtn", m_SettingBtn);
+    f("m_VibrateRoot", m_VibrateRoot)("m_VibrateBtn", m_VibrateBtn)("m_SoundsRoot", m_SoundsRoot);
+    f("m_SoundsBtn", m_SoundsBtn);
 }
 
 void Screen_Welcome::Subscribe() {

@@ -16,9 +16,9 @@ namespace Project::UI {
 
 DEFLECT_REGISTER_COMPONENT(Screen_Win);
 
-using Util::GameObjectUtility;
 using TessalySDKSlim::GameManager;
 using TessalySDKSlim::StorageManager;
+using Util::GameObjectUtility;
 
 namespace {
 const std::string k_CoinSprite = "<sprite name=\"coin_icon\">";
@@ -32,10 +32,10 @@ void hidePrompt(engine::UIText* label) {
 
 void Screen_Win::Describe(engine::Fields& f) {
     MenuScreenBase::Describe(f);
-    f("Root", Root)("TapToNext", TapToNext)("m_RewardRoot", m_RewardRoot)("m_RewardCoinText", m_RewardCoinText)(
-        "m_HeaderRoot", m_HeaderRoot)("m_CoinStashText", m_CoinStashText)("m_ClaimRoot", m_ClaimRoot)(
-        "m_ClaimBtn", m_ClaimBtn)("m_ClaimText", m_ClaimText)("m_CoinEndPoint", m_CoinEndPoint)("m_CoinPrefab",
-                                                                                                m_CoinPrefab);
+    f("Root", Root)("TapToNext", TapToNext)("m_RewardRoot", m_RewardRoot)("m_RewardCoinText", m_RewardCoinText);
+    f("m_HeaderRoot", m_HeaderRoot)("m_CoinStashText", m_CoinStashText)("m_ClaimRoot", m_ClaimRoot);
+    f("m_ClaimBtn", m_ClaimBtn)("m_ClaimText", m_ClaimText)("m_CoinEndPoint", m_CoinEndPoint);
+    f("m_CoinPrefab", m_CoinPrefab);
 }
 
 engine::UIText* Screen_Win::promptLabel() const {
@@ -137,7 +137,8 @@ void Screen_Win::ClaimBonus() {
         storage->SetCoinStash(storage->CoinStash() + total);
         if (TapToNext) {
             TapToNext->SetInteractable(false);
-            GameObjectUtility::RectTransformFade(TapToNext->GetGameObject().GetComponent<engine::RectTransform>(), 0, 0);
+            auto* next = TapToNext->GetGameObject().GetComponent<engine::RectTransform>();
+            GameObjectUtility::RectTransformFade(next, 0, 0);
         }
     };
     // Without the video the next button stays live and pays the base reward.
