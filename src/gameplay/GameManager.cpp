@@ -143,16 +143,11 @@ void GameManager::createLevel() {
     StorageManager* s = storage();
     if (!s) return;
     const int level = s->CurrentLevel();
+    // A replay (first load after launch, restart, reset without progress) keeps the stored templates
+    // and makes the player first; a new level makes the level first, then draws its player.
     const bool isNewLevel = CurrentLevel != level;
-    const engine::TemplateRef* levelTemplate = nullptr;
-
-    if (!isNewLevel) {
-        // A replay: the same player template and the same level template as last time.
-        spawnPlayer();
-        levelTemplate = chooseLevelTemplate(level, false);
-    } else {
-        levelTemplate = chooseLevelTemplate(level, true);
-    }
+    if (!isNewLevel) spawnPlayer();
+    const engine::TemplateRef* levelTemplate = chooseLevelTemplate(level, isNewLevel);
     if (engine::GameObject* root = instantiate(levelTemplate, "level " + std::to_string(level)))
         LevelController = root->GetComponent<Project::Core::LevelController>();
     if (isNewLevel) {

@@ -10,8 +10,8 @@
 // - One real-time second after a level ends the win screen opens (and the persisted level rises)
 //   or the lose screen opens. These are real-time delayed calls of the tween engine, so every reset
 //   (which kills all tweens) cancels them.
-// - GoNext, called by the win screen, opens the reward window after every NLevelForGifts-th level
-//   and waits for it to close, then resets the game, which loads the next level.
+// - GoNext, called by the win screen, resets the game, which loads the next level. (The reward
+//   window that should interrupt this after every NLevelForGifts-th level is not in the game yet.)
 // - A restart counts a failed attempt and reloads the same level; bullet time slows the game for
 //   1.25 real seconds.
 #include <functional>
@@ -70,8 +70,8 @@ public:
     void LevelContinue() override;
     void ResetGame() override;
 
-    /// Called by the win screen when the player leaves it: the reward window when due, then the next
-    /// level. The flag says whether a video was watched; the sequence does not depend on it.
+    /// Called by the win screen when the player leaves it: the next level. The flag says whether a
+    /// video was watched; nothing depends on it.
     void GoNext(bool i_PreviouselyViewAds);
     /// Restarts the current level as a failed attempt.
     void RestartLevel();
