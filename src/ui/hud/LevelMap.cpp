@@ -12,12 +12,12 @@ int PageOf(int currentLevel, int perPage) {
 int FirstLevelOfPage(int currentLevel, int perPage) { return PageOf(currentLevel, perPage) * perPage + 1; }
 
 BulletState StateOf(int levelId, int currentLevel, int nLevelForBonus, int nLevelForGifts) {
-    using Specs = LevelBullet::LevelSpecs;
-    if (levelId < currentLevel) return {Specs::Finished, false};
+    using Kind = LevelBullet::LevelSpecs;
+    if (levelId < currentLevel) return {Kind::Finished, false};
     const bool current = levelId == currentLevel;
-    if (IsMultipleOf(levelId, nLevelForBonus)) return {Specs::Bonus, current};
-    if (IsMultipleOf(levelId, nLevelForGifts)) return {Specs::Gift, current};
-    return {current ? Specs::Current : Specs::Unfinished, current};
+    if (IsMultipleOf(levelId, nLevelForBonus)) return {Kind::Bonus, current};
+    if (IsMultipleOf(levelId, nLevelForGifts)) return {Kind::Gift, current};
+    return {current ? Kind::Current : Kind::Unfinished, current};
 }
 
 }  // namespace Project::UI::LevelMap
