@@ -1,19 +1,18 @@
 #include "ui/hud/LevelBullet.h"
 
-#include "config/GameConfig.h"
 #include "platform/assets/Registry.h"
 #include "platform/text/Text.h"
 #include "platform/ui/UITweens.h"
+#include "ui/hud/HudSettings.h"
 
 namespace Project::UI {
 
 DEFLECT_REGISTER_COMPONENT(LevelBullet);
 
 void LevelBullet::Setup(LevelSpecs i_LevelSpecs, int i_LevelID, bool i_Current) {
-    const Core::GameConfig* config = Core::GameConfig::Instance();
     if (engine::UIText* label = m_LevelIDText.Get()) {
         label->SetText(engine::Text::Format("{0}", {engine::Text::ToText(i_LevelID)}));
-        label->GetGameObject().SetActive(config && config->HUD.ShowLevelId);
+        label->GetGameObject().SetActive(HudSettings::Hud().ShowLevelId);
     }
     switch (i_LevelSpecs) {
         case LevelSpecs::Unfinished: setSprite(m_UnfinishedLevel); break;
@@ -42,10 +41,9 @@ void LevelBullet::showIcon(const engine::Ref<engine::UIImage>& icon) {
 
 void LevelBullet::breathe() {
     engine::RectTransform* disc = m_Background ? m_Background->GetRectTransform() : nullptr;
-    const Core::GameConfig* config = Core::GameConfig::Instance();
-    if (!disc || !config) return;
+    if (!disc) return;
     engine::Tweens::SizeDelta(*disc, disc->SizeDelta() + engine::Vector2(0, k_BreathHeight),
-                              2 * config->HUD.TransitionInSpeed)
+                              2 * HudSettings::Hud().TransitionInSpeed)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetUpdate(true);
 }
