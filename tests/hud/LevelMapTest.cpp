@@ -12,7 +12,7 @@
 namespace {
 
 using Project::UI::LevelBullet;
-using Specs = Project::UI::LevelBullet::LevelSpecs;
+using Kind = Project::UI::LevelBullet::LevelSpecs;
 namespace LevelMap = Project::UI::LevelMap;
 
 TEST(LevelMapPages, EachPageHoldsItsLevelsFromOneToM) {
@@ -33,16 +33,16 @@ TEST(LevelMapStates, BonusIsTestedBeforeGiftAndEverythingBelowTheCurrentLevelIsF
     };
     // Bonus every 5 levels, gifts every 3.
     const std::vector<Case> cases{
-        {15, 13, {Specs::Bonus, false}},     {15, 15, {Specs::Bonus, true}},   {15, 16, {Specs::Finished, false}},
-        {12, 11, {Specs::Gift, false}},      {12, 12, {Specs::Gift, true}},    {12, 13, {Specs::Finished, false}},
-        {13, 13, {Specs::Current, true}},    {14, 13, {Specs::Unfinished, false}},
-        {11, 13, {Specs::Finished, false}},
+        {15, 13, {Kind::Bonus, false}},     {15, 15, {Kind::Bonus, true}},   {15, 16, {Kind::Finished, false}},
+        {12, 11, {Kind::Gift, false}},      {12, 12, {Kind::Gift, true}},    {12, 13, {Kind::Finished, false}},
+        {13, 13, {Kind::Current, true}},    {14, 13, {Kind::Unfinished, false}},
+        {11, 13, {Kind::Finished, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.Id << " while playing " << c.Current);
         EXPECT_EQ(LevelMap::StateOf(c.Id, c.Current, 5, 3), c.Expected);
     }
-    EXPECT_EQ(LevelMap::StateOf(4, 4, 0, 0), (LevelMap::BulletState{Specs::Current, true}))
+    EXPECT_EQ(LevelMap::StateOf(4, 4, 0, 0), (LevelMap::BulletState{Kind::Current, true}))
         << "an interval below 1 marks no level";
 }
 

@@ -10,7 +10,7 @@
 namespace Project::UI::LevelMap {
 
 struct BulletState {
-    LevelBullet::LevelSpecs Specs = LevelBullet::LevelSpecs::Unfinished;
+    LevelBullet::LevelSpecs Kind = LevelBullet::LevelSpecs::Unfinished;
     /// The level being played: its disc breathes.
     bool Current = false;
     bool operator==(const BulletState&) const = default;

@@ -99,7 +99,7 @@ void PregameHUD::refreshWorldMap() {
             engine::GameObject& bullet = engine::Instantiate(*m_BulletPrefab.Target, m_HorizontalGroup.Get());
             const LevelMap::BulletState state = LevelMap::StateOf(id, level, HudSettings::GamePlay().NLevelForBonus,
                                                                   HudSettings::GamePlay().NLevelForGifts);
-            if (auto* setup = bullet.GetComponent<LevelBullet>()) setup->Setup(state.Specs, id, state.Current);
+            if (auto* setup = bullet.GetComponent<LevelBullet>()) setup->Setup(state.Kind, id, state.Current);
         }
     }
     if (m_CurrentLevel) m_CurrentLevel->SetText(engine::Text::ToText(level));
