@@ -42,10 +42,10 @@ Color LitSurface(const Color& base, const Vector3& n, const Vector3& point, cons
     const Vector3 toEye = glm::normalize(eye - point);
     const float wrap = glm::dot(n, toLight) * 0.5f + 0.5f;
     const float diffuse = wrap * wrap;
-    const float spec = std::pow(std::max(glm::dot(n, glm::normalize(toLight + toEye)), 0.0f), 40.0f) * 0.12f;
+    const float specular = std::pow(std::max(glm::dot(n, glm::normalize(toLight + toEye)), 0.0f), 40.0f) * 0.12f;
     const Vector3 lightColor = Vector3{light.LightColor.r, light.LightColor.g, light.LightColor.b} * light.Intensity;
     const Vector3 ambient = Vector3{s.AmbientColor.r, s.AmbientColor.g, s.AmbientColor.b} * (0.9f + 0.1f * n.y);
-    const Vector3 c = Vector3{base.r, base.g, base.b} * (ambient + lightColor * diffuse) + lightColor * spec;
+    const Vector3 c = Vector3{base.r, base.g, base.b} * (ambient + lightColor * diffuse) + lightColor * specular;
     const float f = s.Fog ? std::exp(-s.FogDensity * glm::length(eye - point)) : 1.0f;
     const Color lit{std::min(c.x, 1.0f), std::min(c.y, 1.0f), std::min(c.z, 1.0f)};
     return Mix(s.FogColor, lit, f);

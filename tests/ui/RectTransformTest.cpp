@@ -16,7 +16,7 @@ protected:
 
 struct LayoutCase {
     const char* rule;
-    RectSpec spec;
+    RectSetup setup;
     Vector2 min, max;  // expected screen bounds
 };
 
@@ -46,7 +46,7 @@ TEST_F(RectLayout, ChildRectanglesFollowTheAnchorRules) {
          {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 80}}, {200, 310}, {400, 390}},
     };
     for (const LayoutCase& c : cases) {
-        RectTransform& child = Make(c.rule, c.spec, &panel);
+        RectTransform& child = Make(c.rule, c.setup, &panel);
         const auto [min, max] = ScreenBounds(child);
         EXPECT_TRUE(Near(min, c.min)) << c.rule << " (bottom-left)";
         EXPECT_TRUE(Near(max, c.max)) << c.rule << " (top-right)";

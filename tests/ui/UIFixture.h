@@ -15,7 +15,7 @@ namespace uitest {
 
 using namespace engine;
 
-struct RectSpec {
+struct RectSetup {
     Vector2 AnchorMin{0.5f, 0.5f};
     Vector2 AnchorMax{0.5f, 0.5f};
     Vector2 Pivot{0.5f, 0.5f};
@@ -33,14 +33,14 @@ protected:
     }
     ~UIFixture() override { Log::SetConsoleEnabled(true); }
 
-    /// A UI object under `parent` (the canvas when null) placed as `spec` says.
-    RectTransform& Make(const std::string& name, const RectSpec& spec, Transform* parent = nullptr) {
+    /// A UI object under `parent` (the canvas when null) placed as `setup` says.
+    RectTransform& Make(const std::string& name, const RectSetup& setup, Transform* parent = nullptr) {
         GameObject& go = scene.CreateGameObjectWith<RectTransform>(name, parent ? parent : &canvasRect);
         auto& rect = static_cast<RectTransform&>(go.GetTransform());
-        rect.SetAnchors(spec.AnchorMin, spec.AnchorMax);
-        rect.SetPivot(spec.Pivot);
-        rect.SetSizeDelta(spec.SizeDelta);
-        rect.SetAnchoredPosition(spec.AnchoredPosition);
+        rect.SetAnchors(setup.AnchorMin, setup.AnchorMax);
+        rect.SetPivot(setup.Pivot);
+        rect.SetSizeDelta(setup.SizeDelta);
+        rect.SetAnchoredPosition(setup.AnchoredPosition);
         return rect;
     }
     /// An image that catches presses, centred at `center` of the screen with `size`.
