@@ -2,6 +2,8 @@
 // the step length, continuous detection of small fast balls.
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
+
 #include "PhysicsTestContext.h"
 #include "platform/log/Log.h"
 
@@ -143,6 +145,32 @@ TEST_F(Bodies, CodeMovingADynamicBodyTeleportsItAndKeepsItsVelocity) {
     EXPECT_NEAR(ball.GetTransform().Position().x, 50.02f, 1e-3);
     EXPECT_NEAR(ball.GetTransform().Position().y, 3, 1e-4);
     EXPECT_NEAR(rb.Velocity().x, 1, 1e-4);
+}
+
+TEST_F(Bodies, AMoveByCodeSurvivesASettingsChangeInTheSameFrame) {
+    const struct {
+        const char* Change;
+        bool StartsKinematic;
+        std::function<void(Rigidbody&)> Apply;
+    } changes[] = {
+        {"made kinematic", false, [](Rigidbody& rb) { rb.SetKinematic(true); }},
+        {"made dynamic", true, [](Rigidbody& rb) { rb.SetKinematic(false); }},
+        {"mass changed", false, [](Rigidbody& rb) { rb.SetMass(5); }},
+    };
+    float z = 0;
+    for (const auto& c : changes) {
+        z += 5;  // apart, so the balls never meet
+        GameObject& ball = CreateBall(c.Change, {0, 10, z});
+        Rigidbody& rb = BodyOf(ball);
+        rb.SetUseGravity(false);
+        rb.SetKinematic(c.StartsKinematic);
+        Simulate(0.04);
+        ball.GetTransform().SetPosition({7, 3, z});
+        c.Apply(rb);
+        Simulate(0.02);
+        EXPECT_NEAR(ball.GetTransform().Position().x, 7, 1e-3) << c.Change;
+        EXPECT_NEAR(ball.GetTransform().Position().y, 3, 1e-3) << c.Change;
+    }
 }
 
 TEST_F(Bodies, AStaticColliderMovedByCodeWakesWhatRestedOnIt) {

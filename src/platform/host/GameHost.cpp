@@ -19,8 +19,9 @@ namespace engine {
 
 namespace {
 
-/// Sends this frame's touches to the UI canvas; a press that reaches no UI element goes to the
-/// collider under it. Runs right after the input system.
+/// Sends this frame's touches to the UI canvas, and every press also to the collider under it: a
+/// full-screen input button must not hide the cannon or the obstacles from the finger. Runs right
+/// after the input system.
 class PointerRouter final : public FrameSystem {
 public:
     PointerRouter(CanvasSystem& canvas, PhysicsWorld& physics, Scene& scene)
@@ -31,7 +32,8 @@ public:
             const Touch& t = Input::GetTouch(i);
             switch (t.Phase) {
                 case TouchPhase::Began:
-                    if (!m_Canvas.PointerDown(t.FingerId, t.Position)) pressCollider(t.Position);
+                    m_Canvas.PointerDown(t.FingerId, t.Position);
+                    pressCollider(t.Position);
                     break;
                 case TouchPhase::Moved: m_Canvas.PointerMove(t.FingerId, t.Position); break;
                 case TouchPhase::Ended:

@@ -2,7 +2,7 @@
 // GameHost: one running game with every engine system wired together.
 //
 // Owns the Runtime and, in frame order: input (SDL or scripted), the pointer router (touches to the
-// UI canvas, presses that reach no UI element to the colliders under them), physics, audio, and
+// UI canvas, and every press also to the collider under it), physics, audio, and
 // rendering (a window, an offscreen context or no drawing at all) with the UI canvas on top.
 // The app runs it in a window or headless; scenario tests run it with scripted input and no drawing.
 #include <filesystem>

@@ -322,8 +322,18 @@ void PhysicsWorldState::RigidbodySettingsChanged(Rigidbody& rb) {
     PhysicsBody* b = Get(rb.m_Body);
     if (!b || b->Owner != &rb) return;
     btVector3 velocity = b->Object->getLinearVelocity(), angularVelocity = b->Object->getAngularVelocity();
+    // A move of the transform not yet seen by a step is kept, not undone by the resync below.
+    const Transform& f = *b->Follow;
+    const bool moved = b->Kind == Motion::Dynamic
+                           ? f.LocalPosition() != b->SyncedPosition || f.LocalRotation() != b->SyncedRotation
+                           : f.Position() != b->SyncedPosition || f.Rotation() != b->SyncedRotation;
     removeFromWorld(*b);
     b->Kind = rb.IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
+    if (moved) {
+        const btTransform pose = bodyPose(*b, f.Position(), f.Rotation());
+        b->Object->setWorldTransform(pose);
+        b->Object->setInterpolationWorldTransform(pose);
+    }
     markSynced(*b);
     configure(*b, velocity, angularVelocity);
 }
