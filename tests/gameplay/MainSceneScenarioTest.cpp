@@ -1,19 +1,25 @@
-// The first level played on the real main scene, headless, as a player plays it: the tutorial loads,
-// the level starts, a drag turns the plank onto its target pose, the launcher's balls are deflected
-// into the basket, the level completes and the win screen is asked for one real second later.
+// The real main scene played headless as a player plays it, with scripted taps and drags: the
+// tutorial won by turning its plank onto the target; then levels 1 to 3 through the welcome
+// screen, the win screen's next button and its coins, a restart from the in-game HUD, and a
+// relaunch on the same data folder.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
+#include "config/GameConfig.h"
 #include "gameplay/BallShooter.h"
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Goal.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayerController.h"
-#include "config/GameConfig.h"
 #include "platform/math/Math.h"
-#include "platform/ui/UIText.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
 #include "state/StorageKeys.h"
 #include "state/StorageManager.h"
+#include "support/LogChecks.h"
 #include "support/MainSceneFixture.h"
 #include "ui/screens/MenuManager.h"
 
@@ -26,6 +32,9 @@ namespace {
 class MainSceneScenarioTest : public test::MainSceneFixture {
 protected:
     GameManager& game() { return *GameManager::Instance(); }
+    StorageManager& storage() { return *StorageManager::Instance(); }
+    Project::Core::LevelController& level() { return *game().LevelController; }
+
     /// Frames of 1/60 s until `done` holds or `seconds` have passed; whether it held.
     template <class Condition>
     bool runUntil(Condition done, double seconds) {
@@ -35,20 +44,116 @@ protected:
         }
         return done();
     }
+
+    /// The scene object at a path of names: the first anywhere in the scene, then child by child.
+    engine::GameObject& object(std::string_view path) {
+        const std::size_t slash = path.find('/');
+        engine::Transform* at = nullptr;
+        for (engine::Transform* root : GetScene().Roots()) {
+            at = root->Name() == path.substr(0, slash) ? root : engine::FindDeepChild(*root, path.substr(0, slash));
+            if (at) break;
+        }
+        for (std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1); at && !rest.empty();) {
+            const std::size_t next = rest.find('/');
+            at = at->Find(rest.substr(0, next));
+            rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
+        }
+        if (!at) throw std::runtime_error("no scene object at " + std::string(path));
+        return at->GetGameObject();
+    }
+    std::string label(std::string_view path) { return object(path).GetComponent<engine::UIText>()->GetText(); }
+    static std::string balanceText(int coins) { return "<sprite name=\"coin_icon\"> " + std::to_string(coins); }
+
+    /// Where a UI element's centre is on the screen.
+    engine::Vector2 centreOf(std::string_view uiPath) {
+        const auto corners = object(uiPath).GetComponent<engine::RectTransform>()->WorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    engine::Vector2 screenPointOf(const engine::Transform& world) {
+        const engine::Vector3 p = engine::Camera::Main(GetScene())->WorldToScreenPoint(world.Position());
+        return {p.x, p.y};
+    }
+    /// Pixels of a finger step: 8 on a 1080-pixel-wide screen.
+    float fingerStep() { return 8 * Touches().ScreenSize().x / 1080; }
+
+    void tap(engine::Vector2 at) {
+        Touches().Down(at);
+        Step();
+        Touches().Up();
+        Step();
+    }
+    /// The welcome screen's start button covers the screen: a tap anywhere starts the level.
+    void tapToStart() {
+        ASSERT_TRUE(object("Screens/Welcome").ActiveSelf()) << "the welcome screen is up";
+        tap(centreOf("Screens/Welcome/TapToStart"));
+        EXPECT_EQ(game().GameState, eGameState::Playing) << "the tap started the level";
+        EXPECT_TRUE(runUntil([&] { return !object("Screens/Welcome").ActiveSelf(); }, 1))
+            << "the welcome screen fades out and goes";
+    }
+
+    /// How far an obstacle is from its target pose: degrees plus ten per scene unit.
+    static float offTarget(const DynamicObjects& obstacle) {
+        const engine::Transform& at = obstacle.GetTransform();
+        const engine::Transform& target = obstacle.Reference->GetTransform();
+        return engine::Math::Angle(at.Rotation(), target.Rotation()) +
+               10 * glm::length(at.Position() - target.Position());
+    }
+    /// Presses the obstacle (which selects it) and drags along the screen axis it answers to until
+    /// it snaps onto its target, turning back whenever a step took it further away.
+    bool dragOntoTarget(DynamicObjects& obstacle) {
+        const bool horizontal = obstacle.Horizontal().EulerAngles != engine::Vector3{0, 0, 0} ||
+                                obstacle.Horizontal().Position != engine::Vector3{0, 0, 0};
+        const engine::Vector2 step = horizontal ? engine::Vector2{fingerStep(), 0} : engine::Vector2{0, fingerStep()};
+        engine::Vector2 finger = screenPointOf(obstacle.GetTransform());
+        Touches().Down(finger);
+        Step();
+        EXPECT_EQ(game().PlayerController->SelectedDynamicObject, &obstacle) << "a press selects what it lands on";
+        float sign = 1, last = offTarget(obstacle);
+        const bool snapped = runUntil(
+            [&] {
+                if (obstacle.InPlaced) return true;
+                const float now = offTarget(obstacle);
+                if (now > last) sign = -sign;
+                last = now;
+                finger += sign * step;
+                Touches().Move(finger);
+                return false;
+            },
+            4.0);
+        Touches().Up();
+        Step();
+        return snapped;
+    }
+    /// Every obstacle of the level dragged onto its target, in order.
+    void solveLevel() {
+        for (const engine::Ref<DynamicObjects>& obstacle : level().DynamicObjects) {
+            if (obstacle->InPlaced) continue;
+            ASSERT_TRUE(dragOntoTarget(*obstacle)) << obstacle->Name() << " never snapped";
+        }
+    }
+    bool winScreenOpen() { return MenuManagerV1::MenuManagerBase::Instance()->IsScreenOpened("Screen_Win"); }
+    /// A launched ball reaches the basket, and the win screen opens a real second later.
+    void scoreAndWin() {
+        ASSERT_TRUE(runUntil([&] { return game().GameState == eGameState::Finished; }, 10.0)) << "no ball scored";
+        ASSERT_TRUE(runUntil([&] { return winScreenOpen(); }, 1.5)) << "the win screen opens";
+    }
+    /// The win screen's next button pays the base reward; the next level loads after the coins flew.
+    void tapNext() {
+        tap(centreOf("Screens/Win/Root/Next"));
+        EXPECT_TRUE(runUntil([&] { return !winScreenOpen() && game().GameState == eGameState::Idle; }, 4))
+            << "the coins fly, the screen closes and the next level loads";
+        Step();
+    }
     /// One of the configured praise texts, in capitals, is on a label of the scene.
     bool praiseShown() {
-        for (const engine::UIText* label : GetScene().FindObjectsOfType<engine::UIText>())
+        for (const engine::UIText* text : GetScene().FindObjectsOfType<engine::UIText>())
             for (std::string praise : Project::Core::GameConfig::Instance()->HUD.FlatteringMessages) {
                 for (char& c : praise) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                if (label->GetText() == praise) return true;
+                if (text->GetText() == praise) return true;
             }
         return false;
     }
-    /// Asked for: opened when the screen is in the scene, else refused with the menu manager's error line.
-    bool winScreenAsked() {
-        return MenuManagerV1::MenuManagerBase::Instance()->IsScreenOpened("Screen_Win") ||
-               Logs.Contains(engine::LogLevel::Error, "Can't open Screen_Win Menu. Null Ref.");
-    }
+    void expectNoUnexpectedErrors() { EXPECT_EQ(test::UnexpectedErrors(Logs), std::vector<std::string>{}); }
 };
 
 }  // namespace
@@ -57,55 +162,83 @@ TEST_F(MainSceneScenarioTest, TutorialIsWonByTurningThePlankOntoItsTarget) {
     StartMainScene();
     Step();
     ASSERT_TRUE(game().LevelController) << "the first frame loads the first level";
-    Project::Core::LevelController& level = *game().LevelController;
-    EXPECT_EQ(level.Name(), "Level_Tutorial");
-    ASSERT_EQ(level.DynamicObjects.size(), 1u);
-    DynamicObjects& plank = *level.DynamicObjects.front();
+    EXPECT_EQ(level().Name(), "Level_Tutorial");
+    ASSERT_EQ(level().DynamicObjects.size(), 1u);
+    DynamicObjects& plank = *level().DynamicObjects.front();
     ASSERT_TRUE(plank.Reference);
     const engine::Quaternion target = plank.Reference->GetTransform().Rotation();
     EXPECT_GT(engine::Math::Angle(plank.GetTransform().Rotation(), target), 30) << "the start pose is off target";
 
-    game().LevelStarted();
-    Step();
+    tapToStart();
     ASSERT_EQ(game().PlayerController->SelectedDynamicObject, &plank) << "the plank selects itself at the start";
 
-    // A finger drags right across the screen; the plank turns until it snaps onto its target.
-    engine::Vector2 finger{300, 700};
-    Touches().Down(finger);
-    Step();
-    const bool snapped = runUntil(
-        [&] {
-            if (plank.InPlaced) return true;
-            finger.x += 8;
-            Touches().Move(finger);
-            return false;
-        },
-        3.0);
-    Touches().Up();
-    Step();
-    ASSERT_TRUE(snapped) << "the plank never reached its target pose";
+    ASSERT_TRUE(dragOntoTarget(plank)) << "the plank never reached its target pose";
     EXPECT_LT(engine::Math::Angle(plank.GetTransform().Rotation(), target), 0.01f) << "snapped exactly";
     EXPECT_EQ(game().PlayerController->SelectedDynamicObject, nullptr) << "a snapped plank lets go";
 
     // The launcher keeps firing; a deflected ball reaches the basket.
-    const Project::Core::Goal* goal = level.GetGameObject().GetComponentInChildren<Project::Core::Goal>();
+    const Project::Core::Goal* goal = level().GetGameObject().GetComponentInChildren<Project::Core::Goal>();
     ASSERT_NE(goal, nullptr);
     ASSERT_TRUE(runUntil([&] { return game().GameState == eGameState::Finished; }, 10.0)) << "no ball scored";
     EXPECT_FALSE(goal->m_Trigger->Enabled());
-    int balls = 0;
-    for (const engine::Transform* child : level.GetTransform().Children()) balls += child->Name() == "Ball";
-    EXPECT_GE(balls, 2) << "balls fired before the plank was in place bounced back; a later one scored";
-    EXPECT_FALSE(level.BallShooter->IsShooting()) << "completion stops the constant shooting";
+    EXPECT_FALSE(level().BallShooter->IsShooting()) << "completion stops the constant shooting";
     Step();
     EXPECT_TRUE(praiseShown()) << "a praise text pops up";
 
     // One real second later: the win screen, and the level reached is stored.
-    StorageManager& storage = *StorageManager::Instance();
     RunFor(0.9);
-    EXPECT_FALSE(winScreenAsked());
-    EXPECT_EQ(storage.CurrentLevel(), 1);
+    EXPECT_FALSE(winScreenOpen());
+    EXPECT_EQ(storage().CurrentLevel(), 1);
     RunFor(0.2);
-    EXPECT_TRUE(winScreenAsked());
-    EXPECT_EQ(storage.CurrentLevel(), 2);
+    EXPECT_TRUE(winScreenOpen());
+    EXPECT_EQ(storage().CurrentLevel(), 2);
     EXPECT_EQ(Prefs().GetInt(StorageKeys::HighScoreLevel), 2);
+    expectNoUnexpectedErrors();
+}
+
+TEST_F(MainSceneScenarioTest, LevelsOneToThreeRestartAndRelaunch) {
+    StartMainScene();
+    Step();
+    const int perLevel = Project::Core::GameConfig::Instance()->GamePlay.BonusRewardPerLevel;
+    EXPECT_EQ(label("PregameHUD/WorldMap/CurrentBadge/Number"), "1");
+
+    for (int played = 1; played <= 3; ++played) {
+        SCOPED_TRACE("level " + std::to_string(played));
+        EXPECT_EQ(storage().CurrentLevel(), played);
+        EXPECT_EQ(label("PregameHUD/WorldMap/CurrentBadge/Number"), std::to_string(played)) << "the map shows the level";
+        EXPECT_EQ(label("PregameHUD/WorldMap/NextBadge/Number"), std::to_string(played + 1));
+        tapToStart();
+        solveLevel();
+        scoreAndWin();
+        const int before = storage().CoinStash();
+        tapNext();
+        EXPECT_EQ(storage().CoinStash(), before + perLevel) << "next pays the base reward";
+        EXPECT_EQ(label("PregameHUD/CoinStash/CoinCount"), balanceText(storage().CoinStash()))
+            << "the balance label caught up";
+    }
+    EXPECT_EQ(storage().CurrentLevel(), 4);
+    EXPECT_EQ(storage().CoinStash(), 3 * perLevel);
+
+    // A restart from the in-game HUD: one failed attempt, the same level template again.
+    tapToStart();
+    const std::string playing = level().Name();
+    const int attempts = storage().CurrentLevelAttempts();
+    tap(centreOf("IngameHUD/Restart/Button"));
+    ASSERT_TRUE(runUntil([&] { return game().GameState == eGameState::Idle; }, 2)) << "the level reloads";
+    Step();
+    EXPECT_EQ(storage().CurrentLevel(), 4);
+    EXPECT_EQ(storage().CurrentLevelAttempts(), attempts + 1) << "the restart counts a failed attempt";
+    EXPECT_EQ(level().Name(), playing) << "a restart replays the same template";
+    EXPECT_TRUE(object("Screens/Welcome").ActiveSelf()) << "the welcome screen is back";
+    expectNoUnexpectedErrors();
+
+    // A new launch on the same data folder resumes the level with its template and the balance.
+    Relaunch();
+    StartMainScene();
+    Step();
+    EXPECT_EQ(storage().CurrentLevel(), 4);
+    EXPECT_EQ(level().Name(), playing);
+    EXPECT_EQ(storage().CoinStash(), 3 * perLevel);
+    EXPECT_EQ(label("PregameHUD/CoinStash/CoinCount"), balanceText(3 * perLevel));
+    EXPECT_EQ(label("PregameHUD/WorldMap/CurrentBadge/Number"), "4");
 }

@@ -44,7 +44,7 @@ void ScreensRig::BuildGame() {
     // The registry notes every screen shown at start; the welcome screen is meant to be.
     const std::vector<std::string> errors = Errors(Logs);
     EXPECT_EQ(std::vector<std::string>(errors.begin() + static_cast<long>(errorsBefore), errors.end()),
-              std::vector<std::string>{"Welcome Screen is Opened. Is this correct?"});
+              std::vector<std::string>{k_WelcomeShownAtStart});
 }
 
 void ScreensRig::RelaunchGame() {

@@ -35,7 +35,7 @@ void EventLog::Listen(TessalySDKSlim::CallbackList<>& list, std::string name) {
 fs::path SpineAssets() { return fs::path(DEFLECT_TEST_FIXTURES) / "spine"; }
 
 GameFixture::GameFixture() : m_Now(*engine::DateTime::FromParts(2024, 3, 10, 12, 0, 0)) {
-    engine::Log::SetConsoleEnabled(false);
+    engine::Log::SetConsoleEnabled(std::getenv("DEFLECT_TEST_LOG") != nullptr);
     resetStatics();
     engine::DateTime::SetNowSource([this] { return m_Now; });
     engine::DataFolder::SetCurrent(m_Folder.Path());

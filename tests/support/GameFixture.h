@@ -4,7 +4,7 @@
 // - A Runtime on a virtual clock (Step / RunFor advance it exactly).
 // - A fresh preference store (real SQLite) in a temporary folder, set as the current store.
 //   Relaunch() ends the run and starts another over the same file, as a second launch of the app.
-// - Every log line captured in Logs; logging on, console quiet.
+// - Every log line captured in Logs; logging on, console quiet (DEFLECT_TEST_LOG=1 prints it).
 // - The wall clock behind DateTime::Now() is a value the test sets and advances.
 // - Configuration assets come from an asset folder the test chooses (default: the spine fixtures).
 // - Events: subscribe to callback lists by name; every raise is recorded in order and every

@@ -15,4 +15,14 @@ inline std::vector<std::string> Errors(const engine::CaptureSink& logs) {
     return errors;
 }
 
+/// The menu registry's note for a screen shown at start: the welcome screen is meant to be.
+inline const std::string k_WelcomeShownAtStart = "Welcome Screen is Opened. Is this correct?";
+
+/// The error lines besides that note.
+inline std::vector<std::string> UnexpectedErrors(const engine::CaptureSink& logs) {
+    std::vector<std::string> errors = Errors(logs);
+    std::erase(errors, k_WelcomeShownAtStart);
+    return errors;
+}
+
 }  // namespace test
