@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: deps configure build run test bench asan clean
+.PHONY: deps configure build run test bench asan screenshots clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -23,6 +23,12 @@ test: build
 
 bench: build
 	@./scripts/run-benchmarks.sh $(BUILD)
+
+# The main-scene scenarios drawn offscreen, a PNG at each moment worth seeing, into docs/screenshots/.
+screenshots: build
+	@rm -rf docs/screenshots
+	@cd $(BUILD) && DEFLECT_SCENARIO_SHOTS=$(CURDIR)/docs/screenshots SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+		./tests/test_gameplay --gtest_filter='MainSceneScenarioTest.*' --gtest_brief=1
 
 # Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder.
 asan: deps

@@ -99,7 +99,8 @@ protected:
                10 * glm::length(at.Position() - target.Position());
     }
     /// Presses the obstacle (which selects it) and drags along the screen axis it answers to until
-    /// it snaps onto its target, turning back whenever a step took it further away.
+    /// it snaps onto its target (guided levels) or sits on it by eye (later levels), turning back
+    /// whenever a step took it further away.
     bool dragOntoTarget(DynamicObjects& obstacle) {
         const bool horizontal = obstacle.Horizontal().EulerAngles != engine::Vector3{0, 0, 0} ||
                                 obstacle.Horizontal().Position != engine::Vector3{0, 0, 0};
@@ -111,8 +112,8 @@ protected:
         float sign = 1, last = offTarget(obstacle);
         const bool snapped = runUntil(
             [&] {
-                if (obstacle.InPlaced) return true;
                 const float now = offTarget(obstacle);
+                if (obstacle.InPlaced || now < 1) return true;
                 if (now > last) sign = -sign;
                 last = now;
                 finger += sign * step;
@@ -128,18 +129,26 @@ protected:
     void solveLevel() {
         for (const engine::Ref<DynamicObjects>& obstacle : level().DynamicObjects) {
             if (obstacle->InPlaced) continue;
-            ASSERT_TRUE(dragOntoTarget(*obstacle)) << obstacle->Name() << " never snapped";
+            ASSERT_TRUE(dragOntoTarget(*obstacle)) << obstacle->Name() << " never reached its target";
         }
     }
     bool winScreenOpen() { return MenuManagerV1::MenuManagerBase::Instance()->IsScreenOpened("Screen_Win"); }
     /// A launched ball reaches the basket, and the win screen opens a real second later.
     void scoreAndWin() {
         ASSERT_TRUE(runUntil([&] { return game().GameState == eGameState::Finished; }, 10.0)) << "no ball scored";
+        RunFor(0.3);
+        Shot("level" + std::to_string(storage().CurrentLevel()) + "-praise");  // raised with the win screen
         ASSERT_TRUE(runUntil([&] { return winScreenOpen(); }, 1.5)) << "the win screen opens";
     }
-    /// The win screen's next button pays the base reward; the next level loads after the coins flew.
-    void tapNext() {
+    /// The win screen's next button, `after` seconds into the screen, pays the base reward; the next
+    /// level loads after the coins flew.
+    void tapNext(double after = 0.8) {
+        const std::string shot = "level" + std::to_string(storage().CurrentLevel() - 1);
+        RunFor(after);
+        Shot(shot + "-win");
         tap(centreOf("Screens/Win/Root/Next"));
+        RunFor(0.5);
+        Shot(shot + "-coins");
         EXPECT_TRUE(runUntil([&] { return !winScreenOpen() && game().GameState == eGameState::Idle; }, 4))
             << "the coins fly, the screen closes and the next level loads";
         Step();
@@ -196,7 +205,7 @@ TEST_F(MainSceneScenarioTest, TutorialIsWonByTurningThePlankOntoItsTarget) {
     expectNoUnexpectedErrors();
 }
 
-TEST_F(MainSceneScenarioTest, LevelsOneToThreeRestartAndRelaunch) {
+TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBonusLevel) {
     StartMainScene();
     Step();
     const int perLevel = Project::Core::GameConfig::Instance()->GamePlay.BonusRewardPerLevel;
@@ -204,14 +213,18 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeRestartAndRelaunch) {
 
     for (int played = 1; played <= 3; ++played) {
         SCOPED_TRACE("level " + std::to_string(played));
+        const std::string shot = "level" + std::to_string(played);
         EXPECT_EQ(storage().CurrentLevel(), played);
         EXPECT_EQ(label("PregameHUD/WorldMap/CurrentBadge/Number"), std::to_string(played)) << "the map shows the level";
         EXPECT_EQ(label("PregameHUD/WorldMap/NextBadge/Number"), std::to_string(played + 1));
+        RunFor(0.5);  // the screens fade in
+        Shot(shot + "-welcome");
         tapToStart();
         solveLevel();
+        Shot(shot + "-play");
         scoreAndWin();
         const int before = storage().CoinStash();
-        tapNext();
+        tapNext(played < 3 ? 0.8 : 3.0);  // before and after its prompt faded in
         EXPECT_EQ(storage().CoinStash(), before + perLevel) << "next pays the base reward";
         EXPECT_EQ(label("PregameHUD/CoinStash/CoinCount"), balanceText(storage().CoinStash()))
             << "the balance label caught up";
@@ -241,4 +254,19 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeRestartAndRelaunch) {
     EXPECT_EQ(storage().CoinStash(), 3 * perLevel);
     EXPECT_EQ(label("PregameHUD/CoinStash/CoinCount"), balanceText(3 * perLevel));
     EXPECT_EQ(label("PregameHUD/WorldMap/CurrentBadge/Number"), "4");
+
+    // Level 4 won again; level 5 is the bonus level, announced by the in-game HUD's banner.
+    tapToStart();
+    solveLevel();
+    scoreAndWin();
+    tapNext();
+    EXPECT_EQ(storage().CurrentLevel(), 5);
+    EXPECT_FALSE(object("IngameHUD/BonusBanner").ActiveInHierarchy());
+    RunFor(0.5);
+    Shot("level5-map");
+    tapToStart();
+    EXPECT_TRUE(object("IngameHUD/BonusBanner").ActiveInHierarchy()) << "the bonus level says so";
+    RunFor(0.5);
+    Shot("level5-bonus");
+    expectNoUnexpectedErrors();
 }

@@ -3,6 +3,11 @@
 // content under assets/, in a game host without drawing (scripted touches reach the UI canvas and
 // the colliders, physics runs), with the recording outside-service stand-ins, and the main scene
 // built the way the app builds it (StartGame: start-up checks, then scenes/main.json).
+//
+// With DEFLECT_SCENARIO_SHOTS=<folder> in the environment the host draws offscreen at 540 x 960
+// instead, and Shot() writes <folder>/<name>.png: screenshots of a scenario as a player saw it.
+#include <string_view>
+
 #include "platform/input/ScriptedInput.h"
 #include "support/GameFixture.h"
 
@@ -16,6 +21,8 @@ protected:
     void StartMainScene();
     /// The scripted touches of the host (screen pixels, bottom-left origin).
     engine::ScriptedInput& Touches() { return *Host()->Scripted(); }
+    /// Writes the last frame as <name>.png when screenshots were asked for; else nothing.
+    void Shot(std::string_view name);
 };
 
 }  // namespace test
