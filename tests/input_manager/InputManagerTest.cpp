@@ -238,10 +238,12 @@ TEST_F(InputManagerTest, SetRefsFindsTheButtonAndThePanelsByNameAtAnyDepth) {
 }
 
 struct HapticCase {
+    const char* Name;
     bool HapticEnabled;
     bool VibrationOn;
     std::vector<std::string> Requests;
 };
+inline void PrintTo(const HapticCase& c, std::ostream* os) { *os << c.Name; }
 
 class InputHapticsTest : public InputManagerTest, public testing::WithParamInterface<HapticCase> {};
 
@@ -255,8 +257,10 @@ TEST_P(InputHapticsTest, PressAndReleaseGiveAMediumHapticOnlyWithBothSwitchesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, InputHapticsTest,
-                         testing::Values(HapticCase{true, true, {"MediumImpact", "MediumImpact"}},
-                                         HapticCase{true, false, {}}, HapticCase{false, true, {}}));
+                         testing::Values(HapticCase{"BothOn", true, true, {"MediumImpact", "MediumImpact"}},
+                                         HapticCase{"VibrationOff", true, false, {}},
+                                         HapticCase{"HapticsDisabled", false, true, {}}),
+                         [](const testing::TestParamInfo<HapticCase>& p) { return std::string(p.param.Name); });
 
 TEST(InputDirTest, TextFormNamesBothComponents) {
     TessalySDKSlim::InputDir dir;

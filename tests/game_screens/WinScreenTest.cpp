@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/GameManagerBase.h"
-#include "screens_s1/ScreensRig.h"
+#include "game_screens/ScreensRig.h"
 #include "ui/animators/AnimatorBase.h"
 
 namespace {

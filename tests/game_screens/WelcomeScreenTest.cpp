@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/GameManagerBase.h"
-#include "screens_s1/ScreensRig.h"
+#include "game_screens/ScreensRig.h"
 #include "services/sound/SoundManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screens_s1/ScreensRig.h"
+#include "game_screens/ScreensRig.h"
 
 #include <string>
 #include <vector>
