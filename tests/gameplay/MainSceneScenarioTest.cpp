@@ -1,7 +1,7 @@
 // The real main scene played headless as a player plays it, with scripted taps and drags: the
 // tutorial won by turning its plank onto the target; then levels 1 to 3 through the welcome
 // screen, the win screen's next button and its coins, a restart from the in-game HUD, and a
-// relaunch on the same data folder.
+// relaunch on the same data folder; and a tap throwing a ball in the two tap-driven modes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -270,3 +270,38 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBon
     Shot("level5-bonus");
     expectNoUnexpectedErrors();
 }
+
+struct ModeCase {
+    const char* Name;
+    Project::Core::InputType Mode;
+    /// Where the player taps to throw: on the cannon, or anywhere.
+    bool OnTheCannon;
+};
+inline void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.Name; }
+
+class ThrowModeScenarioTest : public MainSceneScenarioTest, public testing::WithParamInterface<ModeCase> {
+protected:
+    int balls() {
+        int count = 0;
+        for (const engine::Transform* child : level().GetTransform().Children()) count += child->Name() == "Ball";
+        return count;
+    }
+};
+
+TEST_P(ThrowModeScenarioTest, ATapThrowsOneBall) {
+    StartMainScene();
+    Project::Core::GameConfig::Instance()->Input.Type = GetParam().Mode;
+    Step();
+    tapToStart();
+    RunFor(2);
+    ASSERT_EQ(balls(), 0) << "nothing is thrown without a tap";
+    const engine::Transform& cannon = level().BallShooter->Canon->GetTransform();
+    tap(GetParam().OnTheCannon ? screenPointOf(cannon) : engine::Vector2{100, 500});
+    RunFor(0.5);
+    EXPECT_EQ(balls(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ThrowModeScenarioTest,
+                         testing::Values(ModeCase{"TapToThrow", Project::Core::InputType::TapToThrow, true},
+                                         ModeCase{"ThrowOnRelease", Project::Core::InputType::ThrowOnRelease, false}),
+                         [](const testing::TestParamInfo<ModeCase>& p) { return std::string(p.param.Name); });
