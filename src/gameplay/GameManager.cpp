@@ -119,6 +119,7 @@ void GameManager::LevelLoaded() {
         prepareEnvironment();
         createLevel();
     }
+    if (StorageManager* s = storage()) s->Checkpoint();
     GameManagerBase::LevelLoaded();
 }
 

@@ -212,6 +212,14 @@ void StorageManagerBase::OpenPersistentPath() {
         opener->Open("file://" + engine::DataFolder::Current().string());
 }
 
+void StorageManagerBase::Checkpoint() {
+    if (engine::PreferenceStore* s = store()) s->Checkpoint();
+}
+
+void StorageManagerBase::OnApplicationPause(bool paused) {
+    if (paused) Checkpoint();
+}
+
 // ---- StorageManager ----
 
 int StorageManager::ExtendedVariablePersistent() const { return readInt(Keys::ExtendedVariablePersistent, 0); }

@@ -97,6 +97,12 @@ public:
     /// Developer operation: opens the data folder with the operating system.
     void OpenPersistentPath();
 
+    /// Folds the store's write-ahead log into its file. Costly, so only where the player waits
+    /// anyway: at level loads and when the application goes to the background (nothing is lost
+    /// without it; every write is already committed).
+    void Checkpoint();
+    void OnApplicationPause(bool paused) override;
+
 protected:
     static int readInt(std::string_view key, int defaultValue);
     static void writeInt(std::string_view key, int value);

@@ -22,6 +22,7 @@ public:
     void Update() override { note("Update"); }
     void OnDisable() override { note("OnDisable"); }
     void OnDestroy() override { note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { note(paused ? "Paused" : "Resumed"); }
 
 private:
     void note(const char* what) { g_Calls.push_back(Name() + "." + what); }
@@ -101,6 +102,20 @@ TEST_F(SceneFixture, DisabledComponentWakesButDoesNotRun) {
     r.SetEnabled(true);
     frame();
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"go.Awake", "go.OnEnable", "go.Start", "go.Update"}));
+}
+
+TEST_F(SceneFixture, ApplicationPauseReachesRunningComponentsOnly) {
+    GameObject& parent = scene.CreateGameObject("parent");
+    scene.CreateGameObject("child", &parent.GetTransform()).AddComponent<Recorder<0>>();
+    parent.AddComponent<Recorder<0>>();
+    scene.CreateGameObject("off").AddComponent<Recorder<0>>().SetEnabled(false);
+    GameObject& hidden = scene.CreateGameObject("hidden");
+    hidden.AddComponent<Recorder<0>>();
+    hidden.SetActive(false);
+    g_Calls.clear();
+    scene.SendApplicationPause(true);
+    scene.SendApplicationPause(false);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"child.Paused", "parent.Paused", "child.Resumed", "parent.Resumed"}));
 }
 
 namespace {

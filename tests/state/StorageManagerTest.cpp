@@ -285,3 +285,15 @@ TEST_F(StorageTest, WithoutAStoreReadsGiveDefaultsAndWritesAreReported) {
     engine::PreferenceStore::SetCurrent(&Prefs());
     EXPECT_EQ(s.CoinStash(), 0);
 }
+
+TEST_F(StorageTest, APauseFoldsTheWriteAheadLogIntoTheStoreFile) {
+    StorageManager& s = launch();
+    s.SetCoinStash(120);
+    const std::filesystem::path wal = Prefs().File().string() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(wal), 0u) << "the write sits in the log";
+    s.OnApplicationPause(false);
+    EXPECT_GT(std::filesystem::file_size(wal), 0u) << "resuming leaves it";
+    GetScene().SendApplicationPause(true);
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    EXPECT_EQ(relaunch().CoinStash(), 120);
+}

@@ -75,6 +75,8 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     /// The pointer went down on this object's collider.
     virtual void OnPressed() {}
+    /// The application went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool) {}
 
     // Routines owned by this component; stopped when it is disabled or destroyed.
     RoutineHandle StartRoutine(Routine routine);

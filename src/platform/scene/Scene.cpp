@@ -128,6 +128,13 @@ void Scene::collectRunning(GameObject& go, std::vector<Component*>& out) {
         if (c->m_Running) out.push_back(c.get());
 }
 
+void Scene::SendApplicationPause(bool paused) {
+    std::vector<Component*> running;
+    for (Transform* root : m_Roots) collectRunning(root->GetGameObject(), running);
+    for (Component* c : running)
+        if (c->m_Running) c->OnApplicationPause(paused);  // one may have stopped another
+}
+
 void Scene::SetObjectActive(GameObject& go, bool active) {
     const bool wasActive = go.ActiveInHierarchy();
     if (!active && wasActive) {

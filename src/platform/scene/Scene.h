@@ -89,6 +89,9 @@ public:
     /// The same for several trees woken together, in one execution-order pass.
     void WakeTrees(const std::vector<GameObject*>& roots);
 
+    /// Tells every running component that the application was paused or resumed.
+    void SendApplicationPause(bool paused);
+
     // Frame phases, called by the Runtime in this order.
     void RunStarts();
     void RunUpdate();

@@ -121,8 +121,8 @@ public:
     virtual void LogBannerShownSuccess(std::string_view i_PlacementName);
     virtual void LogRewardVideoShownSuccess(std::string_view i_PlacementName);
 
-    /// The application went to the background (true) or came back (false); called by the app.
-    void OnApplicationPause(bool i_PauseStatus);
+    /// The application went to the background (true) or came back (false).
+    void OnApplicationPause(bool i_PauseStatus) override;
     void LogLevelProgress(const std::vector<::TessalySDKSlim::kv>& i_Params);
     void LogOpenFromNotification(std::string_view i_Name);
     void LogScreen(std::string_view /*i_ScreenName*/) {}
