@@ -26,6 +26,7 @@ const char* UsageText() {
     return "Usage: deflect [options]\n"
            "  --headless             run without a window on a virtual clock (default without a display)\n"
            "  --frames N             quit after N frames\n"
+           "  --autoplay N           play N levels by itself, headless, one line per level; exit 1 if one is not won\n"
            "  --screenshots DIR      write PNG frames into DIR (offscreen OpenGL when headless)\n"
            "  --screenshot-every N   frames between screenshots (default 60)\n"
            "  --size WxH             window or offscreen size in pixels (default 540x960)\n"
@@ -49,8 +50,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.Demo = true;
         } else if (arg == "--help" || arg == "-h") {
             o.Help = true;
-        } else if (arg == "--frames" || arg == "--screenshot-every") {
-            long& target = arg == "--frames" ? o.Frames : o.ScreenshotEvery;
+        } else if (arg == "--frames" || arg == "--screenshot-every" || arg == "--autoplay") {
+            long& target = arg == "--frames" ? o.Frames : arg == "--autoplay" ? o.Autoplay : o.ScreenshotEvery;
             const auto v = value();
             if (!v || !parseCount(*v, target)) {
                 error = std::string(arg) + " needs a whole number";
@@ -82,6 +83,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
+    if (o.Autoplay > 0) o.Headless = true;  // the autoplayer's fingers are scripted touches
     return o;
 }
 

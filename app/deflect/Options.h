@@ -13,6 +13,8 @@ struct Options {
     bool Help = false;
     /// Frames to run before quitting; 0 runs until the window closes (headless: a default length).
     long Frames = 0;
+    /// Levels the game plays by itself, headless, before quitting; 0 leaves the play to the player.
+    long Autoplay = 0;
     /// Write a PNG every this many frames (and on notable events) into ScreenshotDir.
     long ScreenshotEvery = 60;
     std::optional<std::filesystem::path> ScreenshotDir;

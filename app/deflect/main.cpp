@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "AutoPlayer.h"
 #include "DemoScene.h"
 #include "Options.h"
 #include "core/GameStartup.h"
@@ -41,10 +42,24 @@ void screenshot(GameHost& host, const app::Options& options, long frame) {
     if (!host.Screenshot(*options.ScreenshotDir / name, &error)) Log::Error("Screenshot failed: " + error);
 }
 
+/// The autoplayer on an object of its own that outlives level reloads.
+app::AutoPlayer& addAutoPlayer(GameHost& host, long levels) {
+    GameObject& go = host.GetScene().CreateGameObject("AutoPlayer");
+    host.GetScene().KeepAcrossReload(go);
+    auto& player = go.AddComponent<app::AutoPlayer>();
+    player.Touches = host.Scripted();
+    player.Levels = static_cast<int>(levels);
+    return player;
+}
+
 int play(GameHost& host, const app::Options& options) {
-    const long frames = options.Frames > 0 ? options.Frames : (options.Headless ? k_DefaultHeadlessFrames : 0);
+    const app::AutoPlayer* autoplayer = options.Autoplay > 0 ? &addAutoPlayer(host, options.Autoplay) : nullptr;
+    const long frames = options.Frames > 0 ? options.Frames
+                        : autoplayer       ? 0
+                        : options.Headless ? k_DefaultHeadlessFrames
+                                           : 0;
     const bool window = !options.Headless;
-    for (long frame = 1; frames == 0 || frame <= frames; ++frame) {
+    for (long frame = 1; (frames == 0 || frame <= frames) && !(autoplayer && autoplayer->Done()); ++frame) {
         const std::uint32_t begin = SDL_GetTicks();
         if (!host.PumpEvents()) break;
         host.Frame();
@@ -58,7 +73,7 @@ int play(GameHost& host, const app::Options& options) {
         std::printf("Ran %lld frames headless: %.2f s of game time, %zu objects, %d draw calls in the last frame\n",
                     static_cast<long long>(Time::FrameCount()), Time::TimeSinceStart(), host.GetScene().ObjectCount(),
                     host.Stats().DrawCalls);
-    return 0;
+    return autoplayer && !autoplayer->Succeeded() ? 1 : 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "config/GameConfig.h"
+#include "AutoPlayer.h"
 #include "gameplay/BallShooter.h"
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/GameManager.h"
@@ -45,34 +46,15 @@ protected:
         return done();
     }
 
-    /// The scene object at a path of names: the first anywhere in the scene, then child by child.
     engine::GameObject& object(std::string_view path) {
-        const std::size_t slash = path.find('/');
-        engine::Transform* at = nullptr;
-        for (engine::Transform* root : GetScene().Roots()) {
-            at = root->Name() == path.substr(0, slash) ? root : engine::FindDeepChild(*root, path.substr(0, slash));
-            if (at) break;
-        }
-        for (std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1); at && !rest.empty();) {
-            const std::size_t next = rest.find('/');
-            at = at->Find(rest.substr(0, next));
-            rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
-        }
-        if (!at) throw std::runtime_error("no scene object at " + std::string(path));
-        return at->GetGameObject();
+        engine::GameObject* found = app::FindObject(GetScene(), path);
+        if (!found) throw std::runtime_error("no scene object at " + std::string(path));
+        return *found;
     }
     std::string label(std::string_view path) { return object(path).GetComponent<engine::UIText>()->GetText(); }
     static std::string balanceText(int coins) { return "<sprite name=\"coin_icon\"> " + std::to_string(coins); }
-
-    /// Where a UI element's centre is on the screen.
-    engine::Vector2 centreOf(std::string_view uiPath) {
-        const auto corners = object(uiPath).GetComponent<engine::RectTransform>()->WorldCorners();
-        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    }
-    engine::Vector2 screenPointOf(const engine::Transform& world) {
-        const engine::Vector3 p = engine::Camera::Main(GetScene())->WorldToScreenPoint(world.Position());
-        return {p.x, p.y};
-    }
+    engine::Vector2 centreOf(std::string_view uiPath) { return app::ScreenCentre(object(uiPath)); }
+    engine::Vector2 screenPointOf(const engine::Transform& world) { return app::ScreenPoint(GetScene(), world.Position()); }
     /// Pixels of a finger step: 8 on a 1080-pixel-wide screen.
     float fingerStep() { return 8 * Touches().ScreenSize().x / 1080; }
 
@@ -91,39 +73,24 @@ protected:
             << "the welcome screen fades out and goes";
     }
 
-    /// How far an obstacle is from its target pose: degrees plus ten per scene unit.
-    static float offTarget(const DynamicObjects& obstacle) {
-        const engine::Transform& at = obstacle.GetTransform();
-        const engine::Transform& target = obstacle.Reference->GetTransform();
-        return engine::Math::Angle(at.Rotation(), target.Rotation()) +
-               10 * glm::length(at.Position() - target.Position());
-    }
     /// Presses the obstacle (which selects it) and drags along the screen axis it answers to until
     /// it snaps onto its target (guided levels) or sits on it by eye (later levels), turning back
     /// whenever a step took it further away.
     bool dragOntoTarget(DynamicObjects& obstacle) {
-        const bool horizontal = obstacle.Horizontal().EulerAngles != engine::Vector3{0, 0, 0} ||
-                                obstacle.Horizontal().Position != engine::Vector3{0, 0, 0};
-        const engine::Vector2 step = horizontal ? engine::Vector2{fingerStep(), 0} : engine::Vector2{0, fingerStep()};
-        engine::Vector2 finger = screenPointOf(obstacle.GetTransform());
-        Touches().Down(finger);
+        app::TargetDrag drag(obstacle, screenPointOf(obstacle.GetTransform()), fingerStep());
+        Touches().Down(drag.Finger());
         Step();
         EXPECT_EQ(game().PlayerController->SelectedDynamicObject, &obstacle) << "a press selects what it lands on";
-        float sign = 1, last = offTarget(obstacle);
-        const bool snapped = runUntil(
+        const bool placed = runUntil(
             [&] {
-                const float now = offTarget(obstacle);
-                if (obstacle.InPlaced || now < 1) return true;
-                if (now > last) sign = -sign;
-                last = now;
-                finger += sign * step;
-                Touches().Move(finger);
+                if (drag.Arrived()) return true;
+                Touches().Move(drag.Next());
                 return false;
             },
             4.0);
         Touches().Up();
         Step();
-        return snapped;
+        return placed;
     }
     /// Every obstacle of the level dragged onto its target, in order.
     void solveLevel() {
@@ -305,3 +272,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, ThrowModeScenarioTest,
                          testing::Values(ModeCase{"TapToThrow", Project::Core::InputType::TapToThrow, true},
                                          ModeCase{"ThrowOnRelease", Project::Core::InputType::ThrowOnRelease, false}),
                          [](const testing::TestParamInfo<ModeCase>& p) { return std::string(p.param.Name); });
+
+TEST_F(MainSceneScenarioTest, TheAutoPlayerWinsTheFirstSixLevelsTheBonusLevelIncluded) {
+    StartMainScene();
+    engine::GameObject& go = GetScene().CreateGameObject("AutoPlayer");
+    auto& player = go.AddComponent<app::AutoPlayer>();
+    player.Touches = &Touches();
+    player.Levels = 6;
+    player.Progress = nullptr;
+    ASSERT_TRUE(runUntil([&] { return player.Done(); }, 600)) << "it plays on";
+    EXPECT_TRUE(player.Succeeded());
+    EXPECT_EQ(storage().CurrentLevel(), 7);
+    expectNoUnexpectedErrors();
+}
