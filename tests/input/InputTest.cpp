@@ -97,7 +97,18 @@ TEST_F(InputFixture, FingerLiftedAndPutDownAgainInOneFrameEndsThenBeginsAnew) {
     ExpectTouch(Input::GetTouch(0), TouchPhase::Ended, {100, 100}, {0, 0});
     Frame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    ExpectTouch(Input::GetTouch(0), TouchPhase::Began, {910, 900}, {0, 0});
+    ExpectTouch(Input::GetTouch(0), TouchPhase::Began, {900, 900}, {0, 0});
+    Frame();
+    ExpectTouch(Input::GetTouch(0), TouchPhase::Moved, {910, 900}, {10, 0});
+}
+
+TEST_F(InputFixture, AMoveInThePressFrameCountsInFullInTheNextFrame) {
+    input.Down({100, 100}).Move({160, 100});
+    Frame();
+    ExpectTouch(Input::GetTouch(0), TouchPhase::Began, {100, 100}, {0, 0});
+    input.Move({200, 100});
+    Frame();
+    ExpectTouch(Input::GetTouch(0), TouchPhase::Moved, {200, 100}, {100, 0});  // the whole flick from the press point
 }
 
 TEST_F(InputFixture, TouchesAreListedInTheOrderTheirFingersWentDown) {

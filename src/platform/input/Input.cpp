@@ -144,13 +144,11 @@ bool Input::apply(const InputEvent& e) {
                 return true;
             }
             if (finished(touch->Phase)) return false;  // the finger lifted this frame
-            moveTouch(*touch, e.Position);             // a second down for a finger that is down
-            return true;
+            return moveTouch(*touch, e.Position);      // a second down for a finger that is down
         }
         case Kind::FingerMove: {
             LiveTouch* touch = findTouch(e.Id);
-            if (touch && !finished(touch->Phase)) moveTouch(*touch, e.Position);
-            return true;
+            return !touch || finished(touch->Phase) || moveTouch(*touch, e.Position);
         }
         case Kind::FingerUp:
         case Kind::FingerCancel: {
@@ -174,11 +172,14 @@ bool Input::apply(const InputEvent& e) {
     return true;
 }
 
-void Input::moveTouch(LiveTouch& touch, Vector2 position) {
+bool Input::moveTouch(LiveTouch& touch, Vector2 position) {
+    // A touch begins where it went down, with no movement: a move in that frame waits for the
+    // next, so that it is counted in full from the press point.
+    if (touch.Phase == TouchPhase::Began) return false;
     touch.Position = position;
-    if (touch.Phase == TouchPhase::Began) return;  // a touch begins with no movement
     touch.DeltaPosition = touch.Position - touch.FrameStart;
     touch.Phase = touch.DeltaPosition == Vector2(0, 0) ? TouchPhase::Stationary : TouchPhase::Moved;
+    return true;
 }
 
 }  // namespace engine

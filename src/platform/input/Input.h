@@ -99,7 +99,8 @@ private:
     /// False when the event must wait for the next frame.
     static bool apply(const InputEvent& e);
     static LiveTouch* findTouch(int fingerId);
-    static void moveTouch(LiveTouch& touch, Vector2 position);
+    /// False when the move has to wait for the next frame.
+    static bool moveTouch(LiveTouch& touch, Vector2 position);
 
     static State s_State;
 };
