@@ -126,3 +126,22 @@ TEST(CameraMain, PrefersTheMainCameraTagThenTheFirstActiveCamera) {
     tagged.SetActive(false);
     EXPECT_EQ(Camera::Main(scene), &first);
 }
+
+TEST_F(CameraFixture, OnScreensNarrowerThanItsMinimumAspectTheViewKeepsItsSides) {
+    Place({{0, 0, 0}, {0, 0, 0}, 50, 1080, 1920});
+    camera.SetMinAspect(1080.0f / 1920);
+    const Vector3 leftEdge = camera.ScreenToWorldPoint({0, 960, 10});
+    EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), 50) << "at the minimum aspect the authored view holds";
+
+    Camera::SetScreenSize(1080, 2340);
+    EXPECT_NEAR(camera.WorldToScreenPoint(leftEdge).x, 0, 0.01) << "the same left edge on a taller phone";
+    EXPECT_GT(camera.EffectiveFieldOfView(), 50);
+    const Ray ray = camera.ScreenPointToRay({0, 1170});
+    EXPECT_NEAR(ray.GetPoint((10 - ray.Origin.z) / ray.Direction.z).x, leftEdge.x, 1e-3) << "presses agree with the drawing";
+
+    Camera::SetScreenSize(1920, 1080);
+    EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), 50) << "wider screens keep the authored view";
+    camera.SetMinAspect(0);
+    Camera::SetScreenSize(1080, 2340);
+    EXPECT_FLOAT_EQ(camera.EffectiveFieldOfView(), 50) << "off by default";
+}

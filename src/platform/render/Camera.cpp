@@ -38,6 +38,12 @@ void Camera::SetClipPlanes(float nearClip, float farClip) {
 
 float Camera::Aspect() const { return g_ScreenSize.x / g_ScreenSize.y; }
 
+float Camera::EffectiveFieldOfView() const {
+    if (m_MinAspect <= 0 || Aspect() >= m_MinAspect) return m_FieldOfView;
+    const float tanHalf = std::tan(m_FieldOfView * Math::k_Deg2Rad * 0.5f) * m_MinAspect / Aspect();
+    return std::min(179.0f, 2 * std::atan(tanHalf) * Math::k_Rad2Deg);
+}
+
 Matrix4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
     const Matrix4 world = glm::translate(Matrix4(1), t.Position()) * glm::mat4_cast(t.Rotation());
@@ -45,7 +51,7 @@ Matrix4 Camera::ViewMatrix() const {
 }
 
 Matrix4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveLH_NO(m_FieldOfView * Math::k_Deg2Rad, Aspect(), m_Near, m_Far);
+    return glm::perspectiveLH_NO(EffectiveFieldOfView() * Math::k_Deg2Rad, Aspect(), m_Near, m_Far);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -59,7 +65,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     // The view-space point at depth z whose projection lands on the screen point.
-    const float tanHalf = std::tan(m_FieldOfView * Math::k_Deg2Rad * 0.5f);
+    const float tanHalf = std::tan(EffectiveFieldOfView() * Math::k_Deg2Rad * 0.5f);
     const Vector2 ndc{screen.x / g_ScreenSize.x * 2 - 1, screen.y / g_ScreenSize.y * 2 - 1};
     const Vector3 view{ndc.x * tanHalf * Aspect() * screen.z, ndc.y * tanHalf * screen.z, screen.z};
     const Transform& t = GetTransform();

@@ -36,6 +36,12 @@ class Camera : public Component {
     /// Vertical field of view in degrees, kept within 1..179.
     float FieldOfView() const { return m_FieldOfView; }
     void SetFieldOfView(float degrees);
+    /// The narrowest screen (width / height) the field of view is meant for; on a narrower screen the
+    /// view widens vertically so that the sides stay in view. 0: the field of view holds on any screen.
+    float MinAspect() const { return m_MinAspect; }
+    void SetMinAspect(float aspect) { m_MinAspect = std::max(0.0f, aspect); }
+    /// The vertical field of view drawn with on this screen.
+    float EffectiveFieldOfView() const;
     float NearClip() const { return m_Near; }
     float FarClip() const { return m_Far; }
     /// Needs 0 < near < far; otherwise an error line and no change.
@@ -73,12 +79,13 @@ class Camera : public Component {
     static void SetScreenSize(int widthPixels, int heightPixels);
 
     void Describe(Fields& f) override {
-        f("FieldOfView", m_FieldOfView)("NearClip", m_Near)("FarClip", m_Far)("ClearMode", m_Clear)(
+        f("FieldOfView", m_FieldOfView)("MinAspect", m_MinAspect)("NearClip", m_Near)("FarClip", m_Far)("ClearMode", m_Clear)(
             "BackgroundColor", m_Background)("Depth", m_Depth)("CullingMask", m_CullingMask);
     }
 
 private:
     float m_FieldOfView = 60;
+    float m_MinAspect = 0;
     float m_Near = 0.3f;
     float m_Far = 1000;
     CameraClear m_Clear = CameraClear::Sky;
