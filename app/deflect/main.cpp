@@ -79,6 +79,7 @@ int play(GameHost& host, const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // log lines show as they happen, also through a pipe
     std::string error;
     auto parsed = app::ParseOptions(argc, argv, error);
     if (!parsed) {
