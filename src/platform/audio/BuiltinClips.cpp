@@ -2,6 +2,7 @@
 // that a few voices mix without clipping.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,20 +57,30 @@ struct Tone {
 };
 
 /// Adds the tone into `out`; with `wrap`, what runs past the end continues at the start (loops).
+/// The partials turn as phasors and the decay shrinks by a factor per sample, so a note costs a
+/// few multiplications per sample instead of a sine per partial and an exponential.
 void addTone(std::vector<float>& out, const Tone& tone, bool wrap = false) {
     const auto n = static_cast<std::int64_t>(out.size());
     const auto first = static_cast<std::int64_t>(tone.Start * k_Rate);
     const auto count = static_cast<std::int64_t>(tone.Length * k_Rate);
+    std::vector<std::complex<double>> partials(tone.Harmonics.size(), 1.0), turns;
+    for (std::size_t h = 0; h < tone.Harmonics.size(); ++h)
+        turns.push_back(std::polar(1.0, k_TwoPi * tone.Frequency * static_cast<double>(h + 1) / k_Rate));
+    const double decayPerSample = std::exp(-1.0 / (tone.Decay * k_Rate));
+    double decay = 0;  // exp(-(t - Attack) / Decay) once past the attack
     for (std::int64_t i = 0; i < count; ++i) {
         std::int64_t at = first + i;
         if (at >= n && !wrap) break;
         at %= n;
         const double t = static_cast<double>(i) / k_Rate;
-        double envelope = t < tone.Attack ? t / tone.Attack : std::exp(-(t - tone.Attack) / tone.Decay);
+        double envelope = t / tone.Attack;
+        if (t >= tone.Attack) envelope = decay = decay == 0 ? std::exp(-(t - tone.Attack) / tone.Decay) : decay * decayPerSample;
         envelope *= std::min(1.0, (tone.Length - t) / tone.Release);
         double value = 0;
-        for (std::size_t h = 0; h < tone.Harmonics.size(); ++h)
-            value += tone.Harmonics[h] * std::sin(k_TwoPi * tone.Frequency * static_cast<double>(h + 1) * t);
+        for (std::size_t h = 0; h < partials.size(); ++h) {
+            value += tone.Harmonics[h] * partials[h].imag();
+            partials[h] *= turns[h];
+        }
         out[static_cast<std::size_t>(at)] += static_cast<float>(tone.Amplitude * envelope * value);
     }
 }

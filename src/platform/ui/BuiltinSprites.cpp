@@ -1,6 +1,9 @@
 #include "platform/ui/BuiltinSprites.h"
 
 #include <cmath>
+#include <functional>
+#include <future>
+#include <vector>
 
 #include "platform/ui/SpritePainter.h"
 #include "platform/ui/UIAtlas.h"
@@ -190,29 +193,41 @@ Shape restart() {
 }  // namespace
 
 void AddBuiltinSprites(UIAtlas& atlas) {
+    struct Entry {
+        const char* Name;
+        std::function<Image()> Paint;
+        Vector4 Border{};
+    };
+    const std::vector<Entry> entries{
+        {"circle", [] { return paint(Circle(k_Center, 0.49f)); }},
+        {"ring", [] { return paint(Subtract(Circle(k_Center, 0.49f), Circle(k_Center, 0.39f))); }},
+        {"star", [] { return paint(Star(k_Center + Vector2{0, -0.02f}, 0.46f, 0.2f)); }},
+        {"check", [] { return paint(checkMark(0.075f)); }},
+        {"disc_check", [] { return paint(Subtract(Circle(k_Center, 0.49f), checkMark(0.07f))); }},
+        // 128 pixels with a 40-pixel corner radius; the 48-pixel borders hold the corners whole.
+        {"panel", [] { return paint(Box(k_Center, {0.49f, 0.49f}, 0.3f), 128); }, {48, 48, 48, 48}},
+        {"rays", rays},
+        {"settings", [] { return paint(gear()); }},
+        {"vibration", [] { return paint(vibration()); }},
+        {"sound", [] { return paint(sound()); }},
+        {"sound_off", [] { return paint(soundOff()); }},
+        {"restart", [] { return paint(restart()); }},
+        {"close", [] { return paint(Union({Segment({0.28f, 0.28f}, {0.72f, 0.72f}, 0.06f), Segment({0.28f, 0.72f}, {0.72f, 0.28f}, 0.06f)})); }},
+        {"play", [] { return paint(Grow(Polygon({{0.34f, 0.24f}, {0.78f, 0.5f}, {0.34f, 0.76f}}), 0.04f)); }},
+        {"coin", coin},
+        {"gift", gift},
+        {"boss", skull},
+        {"crown", crown},
+        {"hand", hand},
+    };
+    // Painting is most of the UI's start-up: the sprites paint side by side, then go into the atlas in
+    // this order, so the atlas comes out the same every time.
+    std::vector<std::future<Image>> painted;
+    for (const Entry& e : entries) painted.push_back(std::async(std::launch::async, e.Paint));
+    for (std::size_t i = 0; i < entries.size(); ++i) atlas.AddSprite(entries[i].Name, painted[i].get(), entries[i].Border);
     atlas.AddAlias("square", "white");
-    atlas.AddSprite("circle", paint(Circle(k_Center, 0.49f)));
-    atlas.AddSprite("ring", paint(Subtract(Circle(k_Center, 0.49f), Circle(k_Center, 0.39f))));
-    atlas.AddSprite("star", paint(Star(k_Center + Vector2{0, -0.02f}, 0.46f, 0.2f)));
-    atlas.AddSprite("check", paint(checkMark(0.075f)));
-    atlas.AddSprite("disc_check", paint(Subtract(Circle(k_Center, 0.49f), checkMark(0.07f))));
-    // 128 pixels with a 40-pixel corner radius; the 48-pixel borders hold the corners whole.
-    atlas.AddSprite("panel", paint(Box(k_Center, {0.49f, 0.49f}, 0.3f), 128), {48, 48, 48, 48});
-    atlas.AddSprite("rays", rays());
-    atlas.AddSprite("settings", paint(gear()));
-    atlas.AddSprite("vibration", paint(vibration()));
-    atlas.AddSprite("sound", paint(sound()));
-    atlas.AddSprite("sound_off", paint(soundOff()));
-    atlas.AddSprite("restart", paint(restart()));
-    atlas.AddSprite("close", paint(Union({Segment({0.28f, 0.28f}, {0.72f, 0.72f}, 0.06f), Segment({0.28f, 0.72f}, {0.72f, 0.28f}, 0.06f)})));
-    atlas.AddSprite("play", paint(Grow(Polygon({{0.34f, 0.24f}, {0.78f, 0.5f}, {0.34f, 0.76f}}), 0.04f)));
-    atlas.AddSprite("coin", coin());
     atlas.AddAlias("coin_icon", "coin");
-    atlas.AddSprite("gift", gift());
-    atlas.AddSprite("boss", skull());
     atlas.AddAlias("skull", "boss");
-    atlas.AddSprite("crown", crown());
-    atlas.AddSprite("hand", hand());
 }
 
 }  // namespace engine

@@ -224,30 +224,46 @@ const BakedGlyph* UIAtlas::Glyph(FontStyle style, char32_t c, float pixelsPerEm)
 }
 
 void BleedColors(Image& image, int passes) {
+    // Ring by ring outwards from the visible pixels: each pass gives the transparent pixels touching
+    // the filled ones the mean colour of those neighbours. The work follows the shapes' edges.
     const int w = image.Width, h = image.Height;
     std::vector<std::uint8_t> filled(static_cast<std::size_t>(w) * h);
     for (std::size_t i = 0; i < filled.size(); ++i) filled[i] = image.Pixels[i * 4 + 3] > 0;
-    for (int pass = 0; pass < passes; ++pass) {
-        std::vector<std::uint8_t> next = filled;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * w + x;
-                if (filled[i]) continue;
-                int sum[3] = {0, 0, 0}, count = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        const std::size_t n = static_cast<std::size_t>(ny) * w + nx;
-                        if (!filled[n]) continue;
-                        for (int k = 0; k < 3; ++k) sum[k] += image.Pixels[n * 4 + static_cast<std::size_t>(k)];
-                        ++count;
-                    }
-                if (count == 0) continue;
-                for (int k = 0; k < 3; ++k) image.Pixels[i * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(sum[k] / count);
-                next[i] = 1;
-            }
-        filled = std::move(next);
+    auto forNeighbours = [&](std::size_t i, auto visit) {
+        const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+        for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+                if (nx != x || ny != y) visit(static_cast<std::size_t>(ny) * w + nx);
+    };
+    std::vector<std::size_t> ring;
+    std::vector<std::uint8_t> queued(filled.size());
+    auto queueAround = [&](std::size_t i) {
+        forNeighbours(i, [&](std::size_t n) {
+            if (!filled[n] && !queued[n]) queued[n] = 1, ring.push_back(n);
+        });
+    };
+    for (std::size_t i = 0; i < filled.size(); ++i)
+        if (filled[i]) queueAround(i);
+    std::vector<std::array<std::uint8_t, 3>> colours;
+    for (int pass = 0; pass < passes && !ring.empty(); ++pass) {
+        colours.clear();
+        for (std::size_t i : ring) {
+            int sum[3] = {0, 0, 0}, count = 0;
+            forNeighbours(i, [&](std::size_t n) {
+                if (!filled[n]) return;
+                for (int k = 0; k < 3; ++k) sum[k] += image.Pixels[n * 4 + static_cast<std::size_t>(k)];
+                ++count;
+            });
+            colours.push_back({static_cast<std::uint8_t>(sum[0] / count), static_cast<std::uint8_t>(sum[1] / count),
+                               static_cast<std::uint8_t>(sum[2] / count)});
+        }
+        const std::vector<std::size_t> done = std::move(ring);
+        ring.clear();
+        for (std::size_t r = 0; r < done.size(); ++r) {
+            for (std::size_t k = 0; k < 3; ++k) image.Pixels[done[r] * 4 + k] = colours[r][k];
+            filled[done[r]] = 1;
+        }
+        for (std::size_t i : done) queueAround(i);
     }
 }
 

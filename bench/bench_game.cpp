@@ -1,0 +1,121 @@
+// The real game: start-up to the first frame, and the cost of a frame while the autoplayer plays.
+//
+// Start-up is timed twice, each in a process of its own (nothing warmed up by the other): headless
+// (preference store, host, configuration, main scene, the first level) and drawn offscreen at
+// 1080 x 1920 (also the OpenGL context, shaders, the sprite atlas and the font, and the first
+// frame drawn). Then, headless, the autoplayer plays the first five levels (the bonus level
+// included) and every frame is timed: the whole game loop (input, UI, components, routines,
+// tweens, physics, audio mixing, the draw plan for a null renderer). Goals: start-up 300 ms
+// headless and 1.5 s drawn; frames 1 ms on average and 4 ms at the 99th percentile, leaving the
+// rest of a 60 Hz frame to the GPU.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "AutoPlayer.h"
+#include "core/GameStartup.h"
+#include "platform/host/GameHost.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/sdk/DesktopSdks.h"
+
+using namespace engine;
+using Wall = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int k_Levels = 5;
+
+double millisecondsSince(Wall::time_point start) {
+    return std::chrono::duration<double, std::milli>(Wall::now() - start).count();
+}
+
+/// One launch of the game on a fresh data folder; runs `play` after the first frame.
+template <class Play>
+int launch(Display display, const char* what, Play play) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("deflect-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const Wall::time_point start = Wall::now();
+    auto store = PreferenceStore::Open(folder / "prefs.sqlite");
+    PreferenceStore::SetCurrent(store.get());
+    std::string error;
+    HostOptions options;
+    options.Mode = display;
+    options.Sound = true;
+    auto host = GameHost::Create(options, &error);
+    if (!host) {
+        std::printf("%s: no host (%s)\n", what, error.c_str());
+        return 1;
+    }
+    int code = 0;
+    {
+        DesktopSdks sdks(host->GetRuntime(), folder);
+        if (!TessalySDKSlim::StartGame(host->GetScene(), &error)) {
+            std::printf("%s: the game cannot start: %s\n", what, error.c_str());
+            return 1;
+        }
+        host->Frame();
+        std::printf("start-up to the first frame, %-9s %7.1f ms\n", what, millisecondsSince(start));
+        code = play(*host);
+        TessalySDKSlim::QuitGame();
+        host->GetScene().DestroyAll();
+    }
+    host.reset();
+    PreferenceStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(folder);
+    return code;
+}
+
+int timeAutoplay(GameHost& host) {
+    GameObject& go = host.GetScene().CreateGameObject("AutoPlayer");
+    auto& player = go.AddComponent<app::AutoPlayer>();
+    player.Touches = host.Scripted();
+    player.Levels = k_Levels;
+    std::vector<double> frames;
+    while (!player.Done()) {
+        const Wall::time_point start = Wall::now();
+        host.Frame();
+        frames.push_back(millisecondsSince(start));
+    }
+    std::sort(frames.begin(), frames.end());
+    double total = 0;
+    for (double f : frames) total += f;
+    const auto at = [&](double q) { return frames[static_cast<std::size_t>(q * (frames.size() - 1))]; };
+    std::printf("game frame while playing %d levels (%zu frames, %s): mean %.3f ms, median %.3f, p99 %.3f, worst %.3f"
+                " (goals: mean 1, p99 4)\n",
+                k_Levels, frames.size(), player.Succeeded() ? "all won" : "NOT ALL WON", total / frames.size(), at(0.5),
+                at(0.99), frames.back());
+    return player.Succeeded() ? 0 : 1;
+}
+
+/// Runs `body` in a child process, so that each launch starts cold.
+template <class Body>
+int inChild(Body body) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int code = body();
+        std::fflush(stdout);
+        std::_Exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main() {
+    Log::SetConsoleEnabled(false);
+    std::printf("goals: start-up 300 ms headless, 1500 ms drawn\n");
+    int code = inChild([] { return launch(Display::None, "headless", [](GameHost&) { return 0; }); });
+    code |= inChild([] { return launch(Display::Offscreen, "drawn", [](GameHost&) { return 0; }); });
+    code |= inChild([] { return launch(Display::None, "headless", timeAutoplay); });
+    return code;
+}
