@@ -30,11 +30,15 @@ screenshots: build
 	@cd $(BUILD) && DEFLECT_SCENARIO_SHOTS=$(CURDIR)/docs/screenshots SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 		./tests/test_gameplay --gtest_filter='MainSceneScenarioTest.*' --gtest_brief=1
 
-# Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder.
+# Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder. The tests
+# that draw with OpenGL run without leak checks: the driver leaks at exit from a library it has
+# already unloaded, which no suppression can name.
+GL_TESTS = Screenshot|WindowSurface
 asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEFLECT_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ctest --output-on-failure -j $(JOBS)
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
 
 clean:
 	@rm -rf $(BUILD) build-asan
