@@ -1,7 +1,8 @@
 // The real main scene played headless as a player plays it, with scripted taps and drags: the
 // tutorial won by turning its plank onto the target; then levels 1 to 3 through the welcome
-// screen, the win screen's next button and its coins, a restart from the in-game HUD, and a
-// relaunch on the same data folder; and a tap throwing a ball in the two tap-driven modes.
+// screen, the win screen's next button and its coins, a restart from the in-game HUD, the settings
+// switches, and a relaunch on the same data folder; a tap throwing a ball in the two tap-driven
+// modes; and the autoplayer winning the first levels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -210,6 +211,18 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBon
     EXPECT_EQ(storage().CurrentLevelAttempts(), attempts + 1) << "the restart counts a failed attempt";
     EXPECT_EQ(level().Name(), playing) << "a restart replays the same template";
     EXPECT_TRUE(object("Screens/Welcome").ActiveSelf()) << "the welcome screen is back";
+
+    // The settings gear slides out the two switches; both go off.
+    RunFor(0.5);
+    tap(centreOf("Screens/Welcome/Root/Settings/SettingsButton"));
+    RunFor(0.6);
+    Shot("settings");
+    tap(centreOf("Screens/Welcome/Root/Settings/Vibration/Button"));
+    RunFor(0.3);
+    tap(centreOf("Screens/Welcome/Root/Settings/Sound/Button"));
+    RunFor(0.3);
+    EXPECT_FALSE(storage().IsVibrationOn());
+    EXPECT_TRUE(storage().IsSFXMuted());
     expectNoUnexpectedErrors();
 
     // A new launch on the same data folder resumes the level with its template and the balance.
@@ -221,6 +234,8 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBon
     EXPECT_EQ(storage().CoinStash(), 3 * perLevel);
     EXPECT_EQ(label("PregameHUD/CoinStash/CoinCount"), balanceText(3 * perLevel));
     EXPECT_EQ(label("PregameHUD/WorldMap/CurrentBadge/Number"), "4");
+    EXPECT_FALSE(storage().IsVibrationOn()) << "the switches are kept";
+    EXPECT_TRUE(storage().IsSFXMuted());
 
     // Level 4 won again; level 5 is the bonus level, announced by the in-game HUD's banner.
     tapToStart();
