@@ -39,7 +39,7 @@ const LevelCase k_Levels[] = {
 };
 
 /// Long enough for the first shots to reach the far end of the arena, short of a lucky rebound.
-constexpr double k_ScoringSeconds = 3;
+constexpr double k_ScoringSeconds = 4;
 /// How long an unsolved level is watched.
 constexpr double k_UnsolvedSeconds = 6;
 
