@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/audio/AudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
@@ -152,11 +154,30 @@ void GameHost::resize() {
     }
 }
 
+namespace {
+
+/// Whether the event sends the application to the background (true) or brings it back (false):
+/// a phone's app switch, or a desktop window minimised and restored.
+std::optional<bool> pauseChange(const SDL_Event& e) {
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) return true;
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) return false;
+    if (e.type != SDL_WINDOWEVENT) return std::nullopt;
+    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) return true;
+    if (e.window.event == SDL_WINDOWEVENT_RESTORED) return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool GameHost::PumpEvents() {
     if (!m_SdlInput) return true;
     bool open = true;
     for (SDL_Event e; SDL_PollEvent(&e);) {
         if (e.type == SDL_QUIT) open = false;
+        if (const std::optional<bool> paused = pauseChange(e); paused && *paused != m_Paused) {
+            m_Paused = *paused;
+            GetScene().SendApplicationPause(m_Paused);
+        }
         m_SdlInput->Handle(e);
     }
     resize();

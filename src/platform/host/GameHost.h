@@ -55,6 +55,8 @@ public:
     const FrameStats& Stats() const;
 
     /// Handles window events; false once the player closed the window. Always true without one.
+    /// Going to the background (or minimising the window) and coming back reach every running
+    /// component as OnApplicationPause.
     bool PumpEvents();
     /// One frame: the real time since the last in a window, `seconds` on the virtual clock otherwise.
     void Frame(double seconds = 1.0 / 60.0);
@@ -67,6 +69,7 @@ private:
     void resize();
 
     HostOptions m_Options;
+    bool m_Paused = false;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<OffscreenContext> m_Offscreen;
     std::unique_ptr<Renderer> m_Renderer;

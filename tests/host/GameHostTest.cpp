@@ -1,0 +1,44 @@
+// The game host in a window (SDL's offscreen video driver): window events reaching the game.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/host/GameHost.h"
+
+using namespace engine;
+
+namespace {
+
+class PauseRecorder : public Component {
+public:
+    std::vector<bool> Calls;
+    void OnApplicationPause(bool paused) override { Calls.push_back(paused); }
+};
+
+void pushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(GameHostTest, MinimisingAndRestoringTheWindowPausesAndResumesTheGameOnce) {
+    std::string error;
+    auto host = GameHost::Create({.Mode = Display::Window, .Size = {270, 480}}, &error);
+    if (!host) GTEST_SKIP() << "no window can open here: " << error;
+    auto& recorder = host->GetScene().CreateGameObject("recorder").AddComponent<PauseRecorder>();
+    host->PumpEvents();  // whatever the window said on opening
+    recorder.Calls.clear();
+
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(host->PumpEvents());
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    host->PumpEvents();
+    EXPECT_EQ(recorder.Calls, (std::vector<bool>{true, false}));
+}
