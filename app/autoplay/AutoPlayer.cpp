@@ -76,8 +76,14 @@ TargetDrag::TargetDrag(Project::Core::DynamicObjects& obstacle, engine::Vector2 
 bool TargetDrag::Arrived() const { return !m_Obstacle || m_Obstacle->InPlaced || OffTarget(*m_Obstacle) < k_OnTarget; }
 
 engine::Vector2 TargetDrag::Next() {
+    // A finger move shows on the obstacle a frame later when the finger is moved from inside the
+    // frame (a routine): the step after a turn still sees the old direction's last move, so it does
+    // not judge.
     const float off = OffTarget(*m_Obstacle);
-    if (off > m_Last) m_Step = -m_Step;
+    if (m_JustTurned)
+        m_JustTurned = false;
+    else if (off > m_Last)
+        m_Step = -m_Step, m_JustTurned = true;
     m_Last = off;
     m_Finger += m_Step;
     return m_Finger;

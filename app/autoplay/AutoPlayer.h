@@ -48,6 +48,7 @@ private:
     engine::Vector2 m_Finger;
     engine::Vector2 m_Step;
     float m_Last;
+    bool m_JustTurned = false;
 };
 
 class AutoPlayer final : public engine::Component {

@@ -18,6 +18,7 @@
 #include "gameplay/PlayerController.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/UI.h"
 #include "state/StorageKeys.h"
 #include "state/StorageManager.h"
@@ -146,8 +147,12 @@ TEST_F(MainSceneScenarioTest, TutorialIsWonByTurningThePlankOntoItsTarget) {
     const engine::Quaternion target = plank.Reference->GetTransform().Rotation();
     EXPECT_GT(engine::Math::Angle(plank.GetTransform().Rotation(), target), 30) << "the start pose is off target";
 
+    const Project::Core::GameConfig& config = *Project::Core::GameConfig::Instance();
+    EXPECT_FLOAT_EQ(engine::RenderSettings::Active().FogDensity, config.GamePlay.FogRateAtStartGame);
     tapToStart();
     ASSERT_EQ(game().PlayerController->SelectedDynamicObject, &plank) << "the plank selects itself at the start";
+    RunFor(0.2);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::Active().FogDensity, config.GamePlay.FogRateAtGamePlay) << "play clears the air";
 
     ASSERT_TRUE(dragOntoTarget(plank)) << "the plank never reached its target pose";
     EXPECT_LT(engine::Math::Angle(plank.GetTransform().Rotation(), target), 0.01f) << "snapped exactly";
