@@ -197,7 +197,7 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBon
         Shot(shot + "-play");
         scoreAndWin();
         const int before = storage().CoinStash();
-        tapNext(played < 3 ? 0.8 : 3.0);  // before and after its prompt faded in
+        tapNext(played < 3 ? 0.8 : 3.6);  // before and after its prompt faded in
         EXPECT_EQ(storage().CoinStash(), before + perLevel) << "next pays the base reward";
         EXPECT_EQ(label("PregameHUD/CoinStash/CoinCount"), balanceText(storage().CoinStash()))
             << "the balance label caught up";
