@@ -12,6 +12,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderSystem.h"
+#include "support/OffscreenGL.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -51,36 +52,14 @@ Color LitSurface(const Color& base, const Vector3& n, const Vector3& point, cons
     return Mix(s.FogColor, lit, f);
 }
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public test::OffscreenGL {
 protected:
-    void SetUp() override {
-        std::string error;
-        m_Context = OffscreenContext::Create({540, 960}, &error);
-        if (!m_Context) GTEST_SKIP() << "no OpenGL context through SDL's offscreen driver: " << error;
-        m_Renderer = GLRenderer::Create({}, &error);
-        if (!m_Renderer) GTEST_SKIP() << "the OpenGL context cannot run the renderer: " << error;
-    }
-    void TearDown() override {
-        m_Renderer.reset();  // before its context
-        m_Context.reset();
-    }
-
     /// Draws the demo scene at `size` (confetti half a second in) and reads it back.
     Image Draw(demo::DemoScene& d, PixelSize size) {
-        m_Context->SetSize(size);
-        RenderSystem system(d.scene, *m_Renderer, m_Context.get());
-        system.SetUIProvider([&d, size] { return &d.BuildUI(size); });
-        system.Render();
-        Image image;
-        std::string error;
-        EXPECT_TRUE(m_Renderer->Capture(image, &error)) << error;
-        return image;
+        return DrawAndCapture(d.scene, size, [&d, size] { return &d.BuildUI(size); });
     }
 
     void CheckKnownPixels();
-
-    std::unique_ptr<OffscreenContext> m_Context;
-    std::unique_ptr<GLRenderer> m_Renderer;
 };
 
 }  // namespace

@@ -7,11 +7,9 @@
 #include <filesystem>
 
 #include "platform/log/Log.h"
-#include "platform/render/GLRenderer.h"
-#include "platform/render/GraphicsContext.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UI.h"
+#include "support/OffscreenGL.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -118,30 +116,12 @@ struct SampleScreen {
     }
 };
 
-class UIScreenshot : public ::testing::Test {
+class UIScreenshot : public test::OffscreenGL {
 protected:
-    void SetUp() override {
-        std::string error;
-        m_Context = OffscreenContext::Create({540, 960}, &error);
-        if (!m_Context) GTEST_SKIP() << "no OpenGL context through SDL's offscreen driver: " << error;
-        m_Renderer = GLRenderer::Create({}, &error);
-        if (!m_Renderer) GTEST_SKIP() << "the OpenGL context cannot run the renderer: " << error;
-    }
-    void TearDown() override {
-        m_Renderer.reset();
-        m_Context.reset();
-    }
     Image Draw(SampleScreen& s, PixelSize size) {
-        m_Context->SetSize(size);
         CanvasSystem ui(s.scene);
         ui.SetScreenSize({static_cast<float>(size.Width), static_cast<float>(size.Height)});
-        RenderSystem system(s.scene, *m_Renderer, m_Context.get());
-        system.SetUIProvider([&ui] { return &ui.BuildDrawList(); });
-        system.Render();
-        Image image;
-        std::string error;
-        EXPECT_TRUE(m_Renderer->Capture(image, &error)) << error;
-        return image;
+        return DrawAndCapture(s.scene, size, [&ui] { return &ui.BuildDrawList(); });
     }
     static fs::path ShotFolder() {
         const char* shots = std::getenv("DEFLECT_UI_SHOTS");
@@ -149,9 +129,6 @@ protected:
         fs::create_directories(folder);
         return folder;
     }
-
-    std::unique_ptr<OffscreenContext> m_Context;
-    std::unique_ptr<GLRenderer> m_Renderer;
 };
 
 ::testing::AssertionResult Near(const Color& actual, const Color& expected, float tolerance) {
