@@ -161,3 +161,22 @@ TEST_F(UIFixture, CanvasScalesWithTheScreen) {
         EXPECT_NEAR(max.x - min.x, 100 * c.factor, 1e-3f) << c.rule << ": 100 reference pixels are 100 * factor pixels";
     }
 }
+
+TEST_F(UIFixture, AnExpandingCanvasFitsTheReferenceAreaOnEveryScreen) {
+    canvas.ScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    canvas.ScreenMatch = ScreenMatchMode::Expand;
+    canvas.MatchWidthOrHeight = 1;  // not used
+    RectTransform& box = Make("box", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
+    const ScalingCase cases[] = {
+        {{1080, 2340}, 0, 1.0f, "a tall phone: the width decides"},
+        {{1536, 2048}, 0, 2048.0f / 1920.0f, "a tablet: the height decides"},
+        {{540, 960}, 0, 0.5f, "the reference aspect: both agree"},
+    };
+    for (const ScalingCase& c : cases) {
+        ui.SetScreenSize(c.screen);
+        ScreenBounds(box);  // lays the canvas out
+        EXPECT_NEAR(canvas.ScaleFactor(), c.factor, 1e-5f) << c.rule;
+        const Vector2 size = canvasRect.GetRect().Size;
+        EXPECT_TRUE(size.x >= 1080 - 1e-2f && size.y >= 1920 - 1e-2f) << c.rule << ": the reference area fits";
+    }
+}

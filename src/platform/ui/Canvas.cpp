@@ -29,8 +29,10 @@ void Canvas::OnDisable() { std::erase(enabledCanvases(), this); }
 float Canvas::ScaleFactorFor(const Vector2& screen) const {
     if (ScaleMode == CanvasScaleMode::ConstantPixelSize) return ConstantScaleFactor;
     if (ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-    const float logWidth = std::log2(screen.x / ReferenceResolution.x);
-    const float logHeight = std::log2(screen.y / ReferenceResolution.y);
+    const float byWidth = screen.x / ReferenceResolution.x, byHeight = screen.y / ReferenceResolution.y;
+    if (ScreenMatch == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+    const float logWidth = std::log2(byWidth);
+    const float logHeight = std::log2(byHeight);
     return std::exp2(Math::Lerp(logWidth, logHeight, std::clamp(MatchWidthOrHeight, 0.0f, 1.0f)));
 }
 
@@ -38,7 +40,7 @@ bool Canvas::IsRootCanvas() const { return dynamic_cast<RectTransform*>(GetTrans
 
 void Canvas::Describe(Fields& f) {
     f("SortOrder", SortOrder)("ScaleMode", ScaleMode)("ReferenceResolution", ReferenceResolution)(
-        "MatchWidthOrHeight", MatchWidthOrHeight)("ConstantScaleFactor", ConstantScaleFactor);
+        "ScreenMatch", ScreenMatch)("MatchWidthOrHeight", MatchWidthOrHeight)("ConstantScaleFactor", ConstantScaleFactor);
 }
 
 void CanvasGroup::Describe(Fields& f) {

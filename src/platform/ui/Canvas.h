@@ -5,7 +5,9 @@
 //   canvas system: its rectangle is the screen divided by the scale factor, so its children are
 //   laid out in reference pixels, and its world space is screen pixels.
 // - Scale with screen size: factor = 2 ^ lerp(log2(screen w / ref w), log2(screen h / ref h),
-//   match), so match 0 fits the width, 1 the height, and values between blend the two.
+//   match), so match 0 fits the width, 1 the height, and values between blend the two; or, with
+//   ScreenMatch Expand, the smaller of the two factors, so the reference area fits on any screen
+//   (tall phones take the width, tablets the height).
 // - Root canvases draw in ascending sort order (later ones on top; ties in the order they were
 //   enabled). A canvas below another canvas is part of that canvas's tree.
 #include <vector>
@@ -23,13 +25,21 @@ inline const std::vector<std::pair<CanvasScaleMode, std::string_view>> EnumNames
     {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"},
 };
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+template <>
+inline const std::vector<std::pair<ScreenMatchMode, std::string_view>> EnumNames<ScreenMatchMode>{
+    {ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+    {ScreenMatchMode::Expand, "Expand"},
+};
+
 class Canvas : public Component {
     DEFLECT_COMPONENT(Canvas)
 
     int SortOrder = 0;
     CanvasScaleMode ScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 ReferenceResolution{1080, 1920};
-    /// 0 matches the width, 1 the height.
+    ScreenMatchMode ScreenMatch = ScreenMatchMode::MatchWidthOrHeight;
+    /// With MatchWidthOrHeight: 0 matches the width, 1 the height.
     float MatchWidthOrHeight = 0;
     /// Pixels per canvas unit in ConstantPixelSize mode.
     float ConstantScaleFactor = 1;
