@@ -74,7 +74,10 @@ void addTone(std::vector<float>& out, const Tone& tone, bool wrap = false) {
         at %= n;
         const double t = static_cast<double>(i) / k_Rate;
         double envelope = t / tone.Attack;
-        if (t >= tone.Attack) envelope = decay = decay == 0 ? std::exp(-(t - tone.Attack) / tone.Decay) : decay * decayPerSample;
+        if (t >= tone.Attack) {
+            decay = decay == 0 ? std::exp(-(t - tone.Attack) / tone.Decay) : decay * decayPerSample;
+            envelope = decay;
+        }
         envelope *= std::min(1.0, (tone.Length - t) / tone.Release);
         double value = 0;
         for (std::size_t h = 0; h < partials.size(); ++h) {

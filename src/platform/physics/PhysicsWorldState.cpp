@@ -324,9 +324,7 @@ void PhysicsWorldState::RigidbodySettingsChanged(Rigidbody& rb) {
     btVector3 velocity = b->Object->getLinearVelocity(), angularVelocity = b->Object->getAngularVelocity();
     // A move of the transform not yet seen by a step is kept, not undone by the resync below.
     const Transform& f = *b->Follow;
-    const bool moved = b->Kind == Motion::Dynamic
-                           ? f.LocalPosition() != b->SyncedPosition || f.LocalRotation() != b->SyncedRotation
-                           : f.Position() != b->SyncedPosition || f.Rotation() != b->SyncedRotation;
+    const bool moved = movedSinceSync(*b);
     removeFromWorld(*b);
     b->Kind = rb.IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
     if (moved) {
@@ -573,6 +571,12 @@ void PhysicsWorldState::markSynced(PhysicsBody& b) {
     b.SyncedRotation = b.Kind == Motion::Dynamic ? f.LocalRotation() : f.Rotation();
 }
 
+bool PhysicsWorldState::movedSinceSync(const PhysicsBody& b) {
+    const Transform& f = *b.Follow;
+    if (b.Kind == Motion::Dynamic) return f.LocalPosition() != b.SyncedPosition || f.LocalRotation() != b.SyncedRotation;
+    return f.Position() != b.SyncedPosition || f.Rotation() != b.SyncedRotation;
+}
+
 void PhysicsWorldState::SyncFromTransforms(bool beforeStep) {
     for (PhysicsBody& b : m_Bodies) {
         if (!b.InWorld || b.Leaving) continue;
@@ -583,8 +587,7 @@ void PhysicsWorldState::SyncFromTransforms(bool beforeStep) {
             applyLayer(b);
         }
         if (b.Kind == Motion::Dynamic) {
-            // Its own pose is what the last step wrote: any difference is code moving it.
-            if (f.LocalPosition() != b.SyncedPosition || f.LocalRotation() != b.SyncedRotation) {
+            if (movedSinceSync(b)) {
                 markSynced(b);
                 teleport(b, bodyPose(b, f.Position(), f.Rotation()));
             }

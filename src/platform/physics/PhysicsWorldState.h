@@ -144,6 +144,9 @@ private:
     void applyLayer(PhysicsBody& b);
     void teleport(PhysicsBody& b, const btTransform& pose);
     void markSynced(PhysicsBody& b);
+    /// Whether the followed transform moved since markSynced: code moved it (a dynamic body's own
+    /// pose is what the last step wrote).
+    static bool movedSinceSync(const PhysicsBody& b);
     const std::vector<Component*>& listeners(PhysicsBody& b);
     void wakeOverlapping(const btVector3& min, const btVector3& max);
     btTransform bodyPose(const PhysicsBody& b, const Vector3& position, const Quaternion& rotation) const;
