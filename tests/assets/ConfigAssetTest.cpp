@@ -83,7 +83,7 @@ TEST(AssetStoreRoot, TheDefaultRootFollowsTheEnvironmentAndTheCurrentStoreCanBeR
     setenv("DEFLECT_ASSETS", "/somewhere/else", 1);
     EXPECT_EQ(AssetStore::DefaultRoot(), "/somewhere/else");
     unsetenv("DEFLECT_ASSETS");
-    EXPECT_EQ(AssetStore::DefaultRoot(), DEFLECT_ASSET_DIR);
+    EXPECT_TRUE(std::filesystem::exists(AssetStore::DefaultRoot() / "GameConfig.json"));
 
     AssetStore mine(FixtureRoot("content"));
     AssetStore::SetCurrent(&mine);

@@ -1,4 +1,5 @@
 #include "TestTypes.h"
+#include "support/Paths.h"
 
 namespace assettest {
 
@@ -18,7 +19,7 @@ void AssetTestRecorder::Awake() {
 void AssetTestRecorder::OnEnable() { note(*this, "OnEnable"); }
 
 std::string FixtureRoot(const std::string& sub) {
-    return std::string(DEFLECT_TEST_FIXTURES) + "/assets" + (sub.empty() ? "" : "/" + sub);
+    return test::FixturesRoot().string() + "/assets" + (sub.empty() ? "" : "/" + sub);
 }
 
 DEFLECT_REGISTER_COMPONENT(AssetTestRecorder);

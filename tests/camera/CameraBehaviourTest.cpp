@@ -87,14 +87,14 @@ protected:
     }
 
 private:
-    engine::AssetStore m_Content{DEFLECT_ASSET_DIR};
+    engine::AssetStore m_Content{engine::AssetStore::DefaultRoot()};
     CameraBehaviour* m_Rig = nullptr;
 };
 
 TEST_F(CameraBehaviourTest, TheAuthoredRigShowsTheStartPoseOfTheConfiguration) {
     // The rig keeps its authored pose during play, so it must match the pose the game starts with.
     Project::Core::GameConfig::ClearInstance();
-    engine::AssetStore real(DEFLECT_ASSET_DIR);
+    engine::AssetStore real(engine::AssetStore::DefaultRoot());
     engine::AssetStore::SetCurrent(&real);
     const GameConfig& shipped = *GameConfig::Instance();
     const CameraTransformData& start = shipped.Camera.GetCameraTransformData(shipped.Camera.StartGameCameraIndex);

@@ -3,6 +3,7 @@
 #include "config/GameConfig.h"
 #include "config/GameSettings.h"
 #include "support/GameFixture.h"
+#include "support/Paths.h"
 
 using namespace Project::Core;
 using TessalySDKSlim::GameSettings;
@@ -10,7 +11,7 @@ using TessalySDKSlim::GameSettings;
 namespace {
 
 std::filesystem::path configCase(const char* name) {
-    return std::filesystem::path(DEFLECT_TEST_FIXTURES) / "gameconfig" / name;
+    return test::FixturesRoot() / "gameconfig" / name;
 }
 
 class GameConfigTest : public test::GameFixture {
@@ -134,7 +135,7 @@ TEST_F(GameConfigTest, ProblemsNameMissingTemplatesEmptyListsAndBadValues) {
 }
 
 TEST_F(GameConfigTest, ShippedAssetsLoadCleanlyApartFromTemplatesStillToBeAuthored) {
-    UseAssets(DEFLECT_ASSET_DIR);
+    UseAssets(engine::AssetStore::DefaultRoot());
     GameConfig* config = GameConfig::Instance();
     ASSERT_NE(config, nullptr);
     // Level, player, ball and effect templates are authored with the game play; until then each

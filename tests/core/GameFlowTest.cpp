@@ -9,6 +9,7 @@
 #include "state/StorageKeys.h"
 #include "support/GameFixture.h"
 #include "support/ManagerScene.h"
+#include "support/Paths.h"
 
 using namespace TessalySDKSlim;
 using GameManagerV1::eGameState;
@@ -405,7 +406,7 @@ TEST_F(GameFlowTest, RegistryHoldsTheManagersBeneathIt) {
 }
 
 TEST_F(GameFlowTest, RegistrySwitchesLoggingOffWhenTheSettingsSaySo) {
-    UseAssets(std::filesystem::path(DEFLECT_TEST_FIXTURES) / "settings_quiet");
+    UseAssets(test::FixturesRoot() / "settings_quiet");
     M = test::ManagerScene::Build(GetScene());
     EXPECT_FALSE(engine::Log::IsEnabled());
     Logs.Clear();

@@ -64,7 +64,7 @@ protected:
 private:
     void setConfig();
 
-    engine::AssetStore m_Content{DEFLECT_ASSET_DIR};
+    engine::AssetStore m_Content{engine::AssetStore::DefaultRoot()};
     ManagerScene m_Managers;
     engine::Ref<engine::GameObject> m_Screens;
 };

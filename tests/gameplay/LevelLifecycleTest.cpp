@@ -16,6 +16,7 @@
 #include "state/StorageKeys.h"
 #include "support/GameFixture.h"
 #include "support/ManagerScene.h"
+#include "support/Paths.h"
 
 using namespace TessalySDKSlim;
 using GameManagerV1::eGameState;
@@ -37,7 +38,7 @@ class Screen_Lose : public MenuScreenBase {
 
 class LevelLifecycleTest : public test::GameFixture {
 protected:
-    LevelLifecycleTest() { UseAssets(std::filesystem::path(DEFLECT_TEST_FIXTURES) / "levels"); }
+    LevelLifecycleTest() { UseAssets(test::FixturesRoot() / "levels"); }
 
     /// The managers and a canvas with the win and lose screens; the first frame loads the first level.
     void start(int highScoreLevel = 1) {

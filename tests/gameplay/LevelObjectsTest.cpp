@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "support/GameFixture.h"
 #include "support/ManagerScene.h"
+#include "support/Paths.h"
 
 using namespace TessalySDKSlim;
 using GameManagerV1::GameManagerBase;
@@ -31,7 +32,7 @@ namespace {
 class LevelObjectsTest : public test::GameFixture {
 protected:
     LevelObjectsTest() {
-        UseAssets(std::filesystem::path(DEFLECT_TEST_FIXTURES) / "levels");
+        UseAssets(test::FixturesRoot() / "levels");
         UseHost();
         Events.Listen(GameManagerBase::OnLevelCompleted, "OnLevelCompleted");
     }

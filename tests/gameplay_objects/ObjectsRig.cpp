@@ -8,11 +8,12 @@
 #include "platform/physics/Collider.h"
 #include "services/sound/SoundManager.h"
 #include "state/StorageManager.h"
+#include "support/Paths.h"
 
 namespace test {
 
 namespace {
-const std::filesystem::path k_Assets = std::filesystem::path(DEFLECT_TEST_FIXTURES) / "gameplay_objects";
+const std::filesystem::path k_Assets = test::FixturesRoot() / "gameplay_objects";
 }
 
 ObjectsRig::ObjectsRig() {

@@ -40,7 +40,7 @@ protected:
     static float AlphaOf(const engine::RectTransform& rect);
 
 private:
-    engine::AssetStore m_GameAssets{DEFLECT_ASSET_DIR};
+    engine::AssetStore m_GameAssets{engine::AssetStore::DefaultRoot()};
     ManagerScene m_Managers;
     Project::UI::PregameHUD* m_Pregame = nullptr;
     Project::UI::IngameHUD* m_Ingame = nullptr;

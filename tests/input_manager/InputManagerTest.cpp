@@ -78,7 +78,7 @@ protected:
     }
 
 private:
-    engine::AssetStore m_Content{DEFLECT_ASSET_DIR};
+    engine::AssetStore m_Content{engine::AssetStore::DefaultRoot()};
 };
 
 struct DragCase {

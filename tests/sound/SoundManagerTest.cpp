@@ -61,7 +61,7 @@ protected:
 
 private:
     engine::AudioMixer m_Mixer;
-    engine::AssetStore m_Content{DEFLECT_ASSET_DIR};
+    engine::AssetStore m_Content{engine::AssetStore::DefaultRoot()};
 };
 
 TEST_F(SoundManagerTest, TheSourcesStartInThePersistedMuteStateOfTheLastLaunch) {

@@ -8,6 +8,7 @@
 #include "core/Singleton.h"
 #include "platform/prefs/DataFolder.h"
 #include "services/sound/SoundManager.h"
+#include "support/Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +33,7 @@ void EventLog::Listen(TessalySDKSlim::CallbackList<>& list, std::string name) {
     m_Subscriptions.push_back({&list, list.Subscribe([this, name = std::move(name)] { m_Names.push_back(name); })});
 }
 
-fs::path SpineAssets() { return fs::path(DEFLECT_TEST_FIXTURES) / "spine"; }
+fs::path SpineAssets() { return test::FixturesRoot() / "spine"; }
 
 GameFixture::GameFixture() : m_Now(*engine::DateTime::FromParts(2024, 3, 10, 12, 0, 0)) {
     engine::Log::SetConsoleEnabled(std::getenv("DEFLECT_TEST_LOG") != nullptr);
