@@ -258,9 +258,18 @@ void GameManager::LevelContinue() {
 // ---- between levels ----
 
 void GameManager::ResetGame() {
+    endSlowMotion();
+    GameManagerBase::ResetGame();
+}
+
+void GameManager::ResetLevel() {
+    endSlowMotion();
+    GameManagerBase::ResetLevel();
+}
+
+void GameManager::endSlowMotion() {
     StopRoutine(c_BulletTime);
     SetTime(1);
-    GameManagerBase::ResetGame();
 }
 
 void GameManager::GoNext(bool) {

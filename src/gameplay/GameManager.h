@@ -68,7 +68,9 @@ public:
     void LevelFailed() override;
     void LevelFailedNoContinue() override;
     void LevelContinue() override;
+    /// Both resets end a running slow motion first: the next level plays at normal speed.
     void ResetGame() override;
+    void ResetLevel() override;
 
     /// Called by the win screen when the player leaves it: the next level. The flag says whether a
     /// video was watched; nothing depends on it.
@@ -91,6 +93,7 @@ private:
     const engine::TemplateRef* chooseLevelTemplate(int level, bool isNewLevel);
     void spawnPlayer();
     void openScreenLater(std::string_view screenName);
+    void endSlowMotion();
 
     engine::RoutineHandle c_BulletTime;
     engine::RoutineHandle c_Fog;

@@ -1,6 +1,6 @@
 // The AnimatorBase family: each member tweens its object from the value recorded on creation to
 // its end value, starts at its authored phase, restarts as its kind says, and is put back and
-// stopped by every game reset.
+// stopped by every game or level reset.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -128,34 +128,39 @@ private:
     test::ManagerScene m_Game;
 };
 
-TEST_F(AnimatorTest, AGameResetPutsEveryMemberBackAndLeavesItStopped) {
-    for (const Member& m : k_Members) {
-        SCOPED_TRACE(m.Name);
-        engine::GameObject& go = Object(m.NeedsRect);
-        AnimatorBase& a = m.Make(go);
-        a.PlayOnEnable = true;
-        a.Duration = 1;
-        a.LoopType = engine::LoopType::Yoyo;
-        const std::vector<float> start = m.Read(go);
-        go.SetActive(true);
-        // A Mover's start resets it after raising the flag, so it reads false.
-        EXPECT_EQ(a.m_IsPlaying, dynamic_cast<TessalySDKSlim::Mover*>(&a) == nullptr);
-        RunFor(0.5);
-        EXPECT_FALSE(Same(m.Read(go), start)) << "it plays by itself once enabled";
+TEST_F(AnimatorTest, EitherResetPutsEveryMemberBackAndLeavesItStopped) {
+    const std::pair<const char*, void (TessalySDKSlim::GameManager::*)()> resets[] = {
+        {"game reset", &TessalySDKSlim::GameManager::ResetGame},
+        {"level reset", &TessalySDKSlim::GameManager::ResetLevel},
+    };
+    for (const auto& [reset, resetGame] : resets)
+        for (const Member& m : k_Members) {
+            SCOPED_TRACE(testing::Message() << m.Name << ", " << reset);
+            engine::GameObject& go = Object(m.NeedsRect);
+            AnimatorBase& a = m.Make(go);
+            a.PlayOnEnable = true;
+            a.Duration = 1;
+            a.LoopType = engine::LoopType::Yoyo;
+            const std::vector<float> start = m.Read(go);
+            go.SetActive(true);
+            // A Mover's start resets it after raising the flag, so it reads false.
+            EXPECT_EQ(a.m_IsPlaying, dynamic_cast<TessalySDKSlim::Mover*>(&a) == nullptr);
+            RunFor(0.5);
+            EXPECT_FALSE(Same(m.Read(go), start)) << "it plays by itself once enabled";
 
-        Game().ResetGame();
-        EXPECT_FALSE(a.m_IsPlaying);
-        Step();  // a text blinker's colour is written by a zero-length tween
-        EXPECT_TRUE(Same(m.Read(go), start)) << "back at the recorded value";
-        RunFor(0.5);
-        EXPECT_TRUE(Same(m.Read(go), start)) << "and stopped, PlayOnEnable notwithstanding";
+            (Game().*resetGame)();
+            EXPECT_FALSE(a.m_IsPlaying);
+            Step();  // a text blinker's colour is written by a zero-length tween
+            EXPECT_TRUE(Same(m.Read(go), start)) << "back at the recorded value";
+            RunFor(0.5);
+            EXPECT_TRUE(Same(m.Read(go), start)) << "and stopped, PlayOnEnable notwithstanding";
 
-        go.SetActive(false);
-        go.SetActive(true);
-        RunFor(0.5);
-        EXPECT_FALSE(Same(m.Read(go), start)) << "the next enable plays it again";
-        GetScene().Destroy(go);
-    }
+            go.SetActive(false);
+            go.SetActive(true);
+            RunFor(0.5);
+            EXPECT_FALSE(Same(m.Read(go), start)) << "the next enable plays it again";
+            GetScene().Destroy(go);
+        }
 }
 
 TEST_F(AnimatorTest, TheStartPhaseMovesTheFirstPassIn) {

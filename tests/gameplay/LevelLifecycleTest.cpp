@@ -389,3 +389,21 @@ TEST_F(LevelLifecycleTest, PhysicsStepFollowsTheTimeScale) {
     RunFor(0.3);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
+
+TEST_F(LevelLifecycleTest, EitherResetEndsTheSlowMotion) {
+    const std::vector<std::pair<const char*, std::function<void(GameManager&)>>> resets{
+        {"game reset", [](GameManager& g) { g.ResetGame(); }},
+        {"level reset", [](GameManager& g) { g.ResetLevel(); }},
+    };
+    for (const auto& [name, reset] : resets) {
+        SCOPED_TRACE(name);
+        Relaunch();
+        start(2);
+        game().LevelStarted();
+        game().BulletTimeEffect();
+        RunFor(0.2);
+        reset(game());
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+        EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), 0.02f) << "the next level's physics runs at full speed";
+    }
+}

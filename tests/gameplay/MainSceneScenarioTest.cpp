@@ -75,6 +75,23 @@ protected:
             << "the welcome screen fades out and goes";
     }
 
+    /// A developer key goes down and up, with Left Shift held through it when `shifted`.
+    void pressKey(engine::KeyCode key, bool shifted = false) {
+        if (shifted) Touches().KeyDown(engine::KeyCode::LeftShift);
+        Touches().Key(key);
+        Step();
+        if (shifted) Touches().KeyUp(engine::KeyCode::LeftShift);
+        Step();
+    }
+    /// The start prompt and the settings gear are drawn in full.
+    void expectWelcomeDrawn() {
+        EXPECT_TRUE(object("Screens/Welcome").ActiveSelf()) << "the welcome screen is up";
+        EXPECT_FLOAT_EQ(object("Screens/Welcome/Root/StartPrompt/Label").GetComponent<engine::UIText>()->Alpha(), 1);
+        engine::GameObject& gear = object("Screens/Welcome/Root/Settings/SettingsButton");
+        EXPECT_TRUE(gear.ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(gear.GetComponent<engine::UIImage>()->Alpha(), 1);
+    }
+
     /// Presses the obstacle (which selects it) and drags along the screen axis it answers to until
     /// it snaps onto its target (guided levels) or sits on it by eye (later levels), turning back
     /// whenever a step took it further away.
@@ -255,6 +272,22 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBon
     EXPECT_TRUE(object("IngameHUD/BonusBanner").ActiveInHierarchy()) << "the bonus level says so";
     RunFor(0.5);
     Shot("level5-bonus");
+    expectNoUnexpectedErrors();
+}
+
+TEST_F(MainSceneScenarioTest, ALevelResetDuringPlayBringsTheWelcomeScreenBack) {
+    StartMainScene();
+    Step();
+    tapToStart();
+    const std::string playing = level().Name();
+    RunFor(0.5);
+    pressKey(engine::KeyCode::R, /*shifted*/ true);
+    EXPECT_EQ(game().GameState, eGameState::Idle);
+    EXPECT_EQ(level().Name(), playing) << "the same level again";
+    RunFor(0.5);  // the screens fade in
+    expectWelcomeDrawn();
+    Shot("level-reset-welcome");
+    tapToStart();
     expectNoUnexpectedErrors();
 }
 

@@ -28,13 +28,15 @@ void AnimatorBase::Awake() {
 void AnimatorBase::Start() { SetRestartAction(); }
 
 void AnimatorBase::OnEnable() {
-    m_ResetToken = GameManagerBase::OnGameReset.Subscribe(*this, [this] { ResetValues(); });
+    m_GameResetToken = GameManagerBase::OnGameReset.Subscribe(*this, [this] { ResetValues(); });
+    m_LevelResetToken = GameManagerBase::OnLevelReset.Subscribe(*this, [this] { ResetValues(); });
     ResetValues();
     if (PlayOnEnable) StartAnimation();
 }
 
 void AnimatorBase::OnDisable() {
-    GameManagerBase::OnGameReset.Unsubscribe(m_ResetToken);
+    GameManagerBase::OnGameReset.Unsubscribe(m_GameResetToken);
+    GameManagerBase::OnLevelReset.Unsubscribe(m_LevelResetToken);
     StopAnimation();
 }
 

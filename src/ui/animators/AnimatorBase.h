@@ -5,13 +5,13 @@
 //
 // Life cycle of every member:
 // - Awake: with RandomStartTime, StartTime becomes a random fraction; then the starting value is recorded.
-// - OnEnable: listens to the game reset (which runs ResetValues), runs ResetValues, and with
-//   PlayOnEnable StartAnimation. OnDisable: stops listening, then StopAnimation.
+// - OnEnable: listens to the game and level resets (which run ResetValues), runs ResetValues, and
+//   with PlayOnEnable StartAnimation. OnDisable: stops listening, then StopAnimation.
 // - StartAnimation: completes and kills every tween of the object's transform, then tweens with
 //   Duration, Ease, IsRelative, LoopCount passes (-1 endless) of LoopType. A StartTime strictly
 //   between 0 and 1 starts the first pass StartTime x Duration seconds in.
 // - StopAnimation: completes and kills the transform's tweens. ResetValues: the same, then writes
-//   the starting value back. A game reset therefore leaves every enabled member stopped at its start.
+//   the starting value back. A game or level reset therefore leaves every enabled member stopped at its start.
 // Two members on one object would kill each other's tweens: put each on its own object.
 #include "core/CallbackList.h"
 #include "core/ExecutionOrder.h"
@@ -67,7 +67,8 @@ protected:
     virtual void killTweens();
 
 private:
-    CallbackList<>::Token m_ResetToken = 0;
+    CallbackList<>::Token m_GameResetToken = 0;
+    CallbackList<>::Token m_LevelResetToken = 0;
 };
 
 /// Moves its UI rectangle's anchored position (with z) to FinalPosition.

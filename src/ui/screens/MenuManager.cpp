@@ -58,10 +58,15 @@ void MenuScreenBase::Reset() { GetGameObject().SetActive(!HideOnReset); }
 
 void MenuManagerBase::OnEnable() {
     if (m_IsDestroyed) return;
+    // A level reset reloads the level just as a game reset does, so the screens start over on both.
     GameManagerBase::OnGameReset.Subscribe(*this, [this] { OnCoreLoop_Reset(); });
+    GameManagerBase::OnLevelReset.Subscribe(*this, [this] { OnCoreLoop_Reset(); });
 }
 
-void MenuManagerBase::OnDisable() { GameManagerBase::OnGameReset.Unsubscribe(*this); }
+void MenuManagerBase::OnDisable() {
+    GameManagerBase::OnGameReset.Unsubscribe(*this);
+    GameManagerBase::OnLevelReset.Unsubscribe(*this);
+}
 
 MenuScreenBase* MenuManagerBase::find(std::string_view name) const {
     if (!MenuScreensRefs) return nullptr;

@@ -8,8 +8,8 @@
 // - Close runs: manager OnMenu_ScreenCloseStart -> CloseAnim (deactivates the object) ->
 //   OnScreenCloseEnd -> one occurrence of the object name leaves OpenedScreens. A CloseAnim that
 //   finishes later must deactivate the object and call OnScreenCloseEnd itself.
-// - A game reset clears OpenedScreens and sets each screen's object active = !HideOnReset, without
-//   running any open or close hook.
+// - A game or level reset clears OpenedScreens and sets each screen's object active = !HideOnReset,
+//   without running any open or close hook.
 #include <map>
 #include <string>
 #include <string_view>
@@ -58,7 +58,7 @@ public:
     /// Object names of the screens whose opening finished and whose closing has not.
     std::vector<std::string> OpenedScreens;
 
-    /// Listens to game resets while enabled.
+    /// Listens to game and level resets while enabled.
     void OnEnable() override;
     void OnDisable() override;
 
