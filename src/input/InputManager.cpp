@@ -10,6 +10,7 @@
 #include "platform/text/Text.h"
 #include "services/haptics/HapticManager.h"
 #include "state/StorageManager.h"
+#include "ui/screens/WelcomeScreen.h"
 
 namespace TessalySDKSlim {
 
@@ -49,6 +50,21 @@ int persistedLevel() { return StorageManager::Instance()->CurrentLevel(); }
 void resetGameAtLevel(int level) {
     StorageManager::Instance()->SetCurrentLevel(level);
     GameManager::Instance()->ResetGame();
+}
+
+/// Whether the level is being played, after starting it if it still waits on the welcome screen:
+/// through the screen's start button, so the screens end up as after a tap (the flow alone where
+/// the scene has no welcome screen). The keys that win or lose decide only a level in play, so a
+/// level already decided never gets a second win or lose screen over the first.
+bool startedForVerdict(const engine::Scene& scene) {
+    GameManager& game = *GameManager::Instance();
+    if (game.GameState == GameManagerV1::eGameState::Idle) {
+        if (Project::UI::Screen_Welcome* welcome = scene.FindObjectOfType<Project::UI::Screen_Welcome>())
+            welcome->OnTapToStart();
+        else
+            game.LevelStarted();
+    }
+    return game.GameState == GameManagerV1::eGameState::Playing || game.GameState == GameManagerV1::eGameState::Paused;
 }
 
 }  // namespace
@@ -118,8 +134,9 @@ void InputManager::developerShortcuts() {
     }
     if (Input::GetKeyDown(KeyCode::E)) resetGameAtLevel(persistedLevel() + 1);
     if (Input::GetKeyDown(KeyCode::Q)) resetGameAtLevel(std::max(persistedLevel() - 1, 0));
-    if (Input::GetKeyDown(KeyCode::Alpha1)) GameManager::Instance()->LevelCompleted();
-    if (Input::GetKeyDown(KeyCode::Alpha2)) GameManager::Instance()->GameOver(true);
+    const engine::Scene& scene = GetGameObject().GetScene();
+    if (Input::GetKeyDown(KeyCode::Alpha1) && startedForVerdict(scene)) GameManager::Instance()->LevelCompleted();
+    if (Input::GetKeyDown(KeyCode::Alpha2) && startedForVerdict(scene)) GameManager::Instance()->GameOver(true);
 }
 
 }  // namespace TessalySDKSlim

@@ -11,6 +11,9 @@
 //   kept until release: Horizontal when |dx| > |dy|, else Vertical (a diagonal locks Vertical).
 // - With the mouse, the first frame of every press yields no movement.
 // Readers (the player controller) take Axis and Dir after all per-frame updates.
+// Developer keys: R restarts the level, Shift+R resets it, E and Q step the level forward or back,
+// 1 wins and 2 loses the level in play (one still on the welcome screen is started first; one
+// already won or lost is left alone).
 #include <string>
 
 #include "core/ExecutionOrder.h"

@@ -291,6 +291,30 @@ TEST_F(MainSceneScenarioTest, ALevelResetDuringPlayBringsTheWelcomeScreenBack) {
     expectNoUnexpectedErrors();
 }
 
+TEST_F(MainSceneScenarioTest, TheWinKeyOnTheWelcomeScreenPlaysOutTheLevelAsPlayWould) {
+    StartMainScene();
+    Step();
+    RunFor(0.5);
+    pressKey(engine::KeyCode::Alpha1);
+    EXPECT_EQ(game().GameState, eGameState::Finished);
+    ASSERT_TRUE(runUntil([&] { return winScreenOpen(); }, 1.5)) << "the win screen opens";
+    EXPECT_FALSE(object("Screens/Welcome").ActiveSelf()) << "the start prompt and gear went as on a start tap";
+    RunFor(0.8);
+    Shot("key-win");
+
+    pressKey(engine::KeyCode::Alpha1);
+    pressKey(engine::KeyCode::Alpha2);
+    RunFor(1.5);
+    EXPECT_EQ(game().GameState, eGameState::Finished) << "a won level takes no second verdict";
+    EXPECT_EQ(storage().CurrentLevel(), 2) << "the level rose once";
+    EXPECT_EQ(storage().GameWonSessionAttempts(), 1);
+    tapNext();
+    EXPECT_EQ(game().CurrentLevel, 2) << "next goes on to the level after";
+    RunFor(0.5);
+    expectWelcomeDrawn();
+    expectNoUnexpectedErrors();
+}
+
 struct ModeCase {
     const char* Name;
     Project::Core::InputType Mode;

@@ -25,6 +25,7 @@ protected:
         Events.Listen(GameManagerBase::OnGameReset, "GameReset");
         Events.Listen(GameManagerBase::OnLevelReset, "LevelReset");
         Events.Listen(GameManagerBase::OnLevelLoaded, "LevelLoaded");
+        Events.Listen(GameManagerBase::OnLevelStarted, "LevelStarted");
         Events.Listen(GameManagerBase::OnLevelCompleted, "LevelCompleted");
         Events.Listen(GameManagerBase::OnLevelFailedNoContinue, "LevelFailedNoContinue");
     }
@@ -73,18 +74,39 @@ TEST_F(DeveloperKeysTest, EAndQStepThePersistedLevelAndResetTheGame) {
     }
 }
 
-TEST_F(DeveloperKeysTest, OneCompletesTheLevelAndTwoFailsItWithNoContinue) {
-    Press({KeyCode::Alpha1});
-    EXPECT_EQ(Game().GameState, eGameState::Finished);
-    Press({KeyCode::Alpha2});
-    EXPECT_EQ(Game().GameState, eGameState::GameOver);
-    EXPECT_EQ(Events.Names(), (std::vector<std::string>{"LevelCompleted", "LevelFailedNoContinue"}));
+TEST_F(DeveloperKeysTest, OneWinsAndTwoLosesTheLevelInPlayOnlyOnce) {
+    struct Case {
+        KeyCode Key;
+        eGameState Verdict;
+        const char* Event;
+    };
+    for (const Case& c : {Case{KeyCode::Alpha1, eGameState::Finished, "LevelCompleted"},
+                          Case{KeyCode::Alpha2, eGameState::GameOver, "LevelFailedNoContinue"}}) {
+        SCOPED_TRACE(c.Event);
+        Game().ResetGame();
+        Events.Clear();
+        Press({c.Key});
+        EXPECT_EQ(Game().GameState, c.Verdict) << "a level waiting to start is started, then decided";
+        EXPECT_EQ(Events.Names(), (std::vector<std::string>{"LevelStarted", c.Event}));
+
+        Events.Clear();
+        Press({KeyCode::Alpha1});
+        Press({KeyCode::Alpha2});
+        EXPECT_EQ(Game().GameState, c.Verdict) << "a decided level stays decided";
+        EXPECT_EQ(Events.Names(), std::vector<std::string>{});
+
+        Game().ResetGame();
+        Game().LevelStarted();
+        Events.Clear();
+        Press({c.Key});
+        EXPECT_EQ(Events.Names(), std::vector<std::string>{c.Event}) << "a level in play is decided at once";
+    }
 }
 
 TEST_F(DeveloperKeysTest, KeysDownInOneFrameActInTheTablesOrder) {
     Storage().SetCurrentLevel(5);
     Press({KeyCode::Alpha1, KeyCode::Q});
-    EXPECT_EQ(Events.Names(), (std::vector<std::string>{"GameReset", "LevelLoaded", "LevelCompleted"}))
+    EXPECT_EQ(Events.Names(), (std::vector<std::string>{"GameReset", "LevelLoaded", "LevelStarted", "LevelCompleted"}))
         << "Q comes before 1 whatever order they went down in";
     EXPECT_EQ(Storage().CurrentLevel(), 4);
 }
@@ -94,7 +116,7 @@ TEST_F(DeveloperKeysTest, AHeldKeyActsOnlyOnTheFrameItGoesDown) {
     Step();
     Step();
     Step();
-    EXPECT_EQ(Events.Names(), std::vector<std::string>{"LevelCompleted"});
+    EXPECT_EQ(Events.Names(), (std::vector<std::string>{"LevelStarted", "LevelCompleted"}));
 }
 
 }  // namespace
