@@ -95,6 +95,9 @@ void DynamicObjects::move(const Properties& i_Motion, float i_Angle) {
 Direction DynamicObjects::GetDragDirection() const {
     if (!isZero(m_Vertical.EulerAngles)) return Direction::Vertically;
     if (!isZero(m_Horizontal.EulerAngles)) return Direction::Horizontally;
+    // A slider answers to the axis it slides on.
+    if (!isZero(m_Vertical.Position)) return Direction::Vertically;
+    if (!isZero(m_Horizontal.Position)) return Direction::Horizontally;
     return Direction::None;
 }
 

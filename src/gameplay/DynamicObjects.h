@@ -55,8 +55,8 @@ public:
     /// One frame's drag along the vertical motion (amount in screen fractions times the sensitivity).
     void SetVertically(float i_Angle);
     void SetHorizontally(float i_Angle);
-    /// Vertically when the vertical rotation is not zero, else Horizontally when the horizontal one
-    /// is not, else None. Translations do not count.
+    /// The screen axis the object answers to: the one it turns on (vertical first), else the one it
+    /// slides on (vertical first); None when no drag moves it.
     Direction GetDragDirection() const;
     /// The unselected outline, when highlighting is enabled and there is an outline.
     void Deselect();

@@ -16,6 +16,7 @@
 #include "gameplay/Goal.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayerController.h"
+#include "input/HUDManager.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
@@ -24,6 +25,7 @@
 #include "state/StorageManager.h"
 #include "support/LogChecks.h"
 #include "support/MainSceneFixture.h"
+#include "ui/hud/GestureHUD.h"
 #include "ui/screens/MenuManager.h"
 
 using namespace TessalySDKSlim;
@@ -312,6 +314,64 @@ TEST_F(MainSceneScenarioTest, TheWinKeyOnTheWelcomeScreenPlaysOutTheLevelAsPlayW
     EXPECT_EQ(game().CurrentLevel, 2) << "next goes on to the level after";
     RunFor(0.5);
     expectWelcomeDrawn();
+    expectNoUnexpectedErrors();
+}
+
+TEST_F(MainSceneScenarioTest, TheDragHintShowsTheGestureOfTheSelectedObstacle) {
+    // Level 4, past the guided levels, on the template with a plank that turns and a gate that slides.
+    Prefs().SetInt(StorageKeys::HighScoreLevel, 4);
+    Prefs().SetInt(StorageKeys::LastLevelPrefabIndex, 0);
+    StartMainScene();
+    Step();
+    ASSERT_EQ(level().Name(), "Level_01");
+    DynamicObjects& plank = *level().DynamicObjects.at(0);
+    DynamicObjects& gate = *level().DynamicObjects.at(1);
+    ASSERT_EQ(plank.Name(), "Plank");
+    ASSERT_EQ(gate.Name(), "Gate");
+    const Project::UI::GestureHUD& hint = *HUDManager::Instance()->GestureHUD;
+    engine::RectTransform& hand = *hint.GestureRoot();
+    // Where the hand is on screen, and which way it went over a fifth of a second.
+    const auto handNow = [&] {
+        Host()->Canvas().Layout();
+        return engine::Vector2(hand.Position());
+    };
+    const auto expectHandSlidesOver = [&](const DynamicObjects& obstacle, engine::Vector2 axis) {
+        EXPECT_EQ(hint.TargetObject(), &obstacle);
+        ASSERT_TRUE(hand.GetGameObject().ActiveInHierarchy()) << "the hint is up";
+        const engine::Vector2 from = handNow();
+        RunFor(0.2);
+        const engine::Vector2 way = handNow() - from;
+        const engine::Vector2 across{axis.y, axis.x};
+        EXPECT_GT(std::abs(glm::dot(way, axis)), 10) << "it slides along the axis the obstacle answers to";
+        EXPECT_LT(std::abs(glm::dot(way, across)), 0.5f);
+        EXPECT_LT(std::abs(glm::dot(handNow() - screenPointOf(obstacle.GetTransform()), across)), 1)
+            << "on a track through the obstacle";
+    };
+
+    tapToStart();
+    ASSERT_EQ(game().PlayerController->SelectedDynamicObject, &gate) << "the gate selects itself last";
+    expectHandSlidesOver(gate, {0, 1});
+    RunFor(0.3);
+    Shot("hint-gate");
+
+    // A press on the plank selects it; the hint goes over and swings sideways.
+    Touches().Down(screenPointOf(plank.GetTransform()));
+    Step();
+    ASSERT_EQ(game().PlayerController->SelectedDynamicObject, &plank);
+    Step();
+    expectHandSlidesOver(plank, {1, 0});
+    RunFor(0.3);
+    Shot("hint-plank");
+
+    // The plank dragged: the hint has done its work for this level.
+    for (int i = 0; i < 10 && !plank.IsMoved; ++i) {
+        Touches().Move(screenPointOf(plank.GetTransform()) + engine::Vector2{fingerStep() * (i + 1), 0});
+        Step();
+    }
+    Touches().Up();
+    Step();
+    EXPECT_TRUE(plank.IsMoved);
+    EXPECT_FALSE(hand.GetGameObject().ActiveInHierarchy());
     expectNoUnexpectedErrors();
 }
 

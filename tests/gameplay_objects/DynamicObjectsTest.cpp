@@ -89,7 +89,7 @@ TEST_F(DynamicObjectsTest, TurnsAndSlidesWithoutLimit) {
     EXPECT_FALSE(plank.InPlaced);
 }
 
-TEST_F(DynamicObjectsTest, DragDirectionCountsOnlyTheRotations) {
+TEST_F(DynamicObjectsTest, DragDirectionIsTheAxisItTurnsOnElseTheOneItSlidesOn) {
     struct Case {
         engine::Json Fields;
         Direction Expected;
@@ -99,7 +99,10 @@ TEST_F(DynamicObjectsTest, DragDirectionCountsOnlyTheRotations) {
          Direction::Vertically},
         {{{"m_Vertical", {{"Position", {0, 3, 0}}}}, {"m_Horizontal", {{"EulerAngles", {0, 90, 0}}}}},
          Direction::Horizontally},
-        {{{"m_Vertical", {{"Position", {0, 3, 0}}}}, {"m_Horizontal", {{"Position", {3, 0, 0}}}}}, Direction::None},
+        {{{"m_Vertical", {{"Position", {0, 3, 0}}}}, {"m_Horizontal", {{"Position", {3, 0, 0}}}}},
+         Direction::Vertically},
+        {{{"m_Horizontal", {{"Position", {3, 0, 0}}}}}, Direction::Horizontally},
+        {engine::Json::object(), Direction::None},
     };
     for (const Case& c : cases) {
         auto& obstacle = GetScene().CreateGameObject("Obstacle").AddComponent<DynamicObjects>();
@@ -107,7 +110,7 @@ TEST_F(DynamicObjectsTest, DragDirectionCountsOnlyTheRotations) {
         EXPECT_EQ(obstacle.GetDragDirection(), c.Expected) << c.Fields.dump();
     }
     EXPECT_EQ(make("templates/obstacles/TurningPlank.json").GetDragDirection(), Direction::Horizontally);
-    EXPECT_EQ(make("templates/obstacles/SlidingBlock.json").GetDragDirection(), Direction::None);
+    EXPECT_EQ(make("templates/obstacles/SlidingBlock.json").GetDragDirection(), Direction::Horizontally);
 }
 
 // ---- snapping ----

@@ -1,5 +1,6 @@
-// The gesture HUD's drag hint: a hand over the level's first draggable object not yet in place,
-// sliding along its drag axis, on levels above GamePlay.ShowNotGreaterThanLevel, until it is moved.
+// The gesture HUD's drag hint: a hand over the selected obstacle (before any selection the level's
+// first draggable object not yet in place), sliding along its drag axis, on levels above
+// GamePlay.ShowNotGreaterThanLevel; it follows the selection and goes once its obstacle moves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/PlayerController.h"
 #include "hud/HudRig.h"
 #include "platform/assets/Template.h"
 #include "platform/render/Camera.h"
@@ -20,17 +22,20 @@ using Project::Core::LevelController;
 
 constexpr float k_Travel = Project::UI::GestureHUD::k_HintTravel;
 
-/// A level root with two obstacles: "Turner" turns on vertical drags, "Slider" on horizontal ones.
+/// A level root with four obstacles: "Turner" turns on vertical drags, "Swivel" on horizontal ones,
+/// "Slider" slides on horizontal ones, and no drag moves "Still".
 const char* const k_Level = R"({
   "name": "HintLevel",
   "components": [{"type": "LevelController"}],
   "children": [
     {"name": "Turner", "transform": {"position": [2, 1, 0]},
      "components": [{"type": "DynamicObjects", "m_Vertical": {"EulerAngles": [0, 0, 90]}}]},
-    {"name": "Slider", "transform": {"position": [-1, -2, 0]},
+    {"name": "Swivel", "transform": {"position": [-1, -2, 0]},
      "components": [{"type": "DynamicObjects", "m_Horizontal": {"EulerAngles": [0, 45, 0]}}]},
+    {"name": "Slider", "transform": {"position": [-2, 2, 0]},
+     "components": [{"type": "DynamicObjects", "m_Horizontal": {"Position": [1, 0, 0]}}]},
     {"name": "Still", "transform": {"position": [0, 0, 0]},
-     "components": [{"type": "DynamicObjects", "m_Horizontal": {"Position": [1, 0, 0]}}]}
+     "components": [{"type": "DynamicObjects"}]}
   ]
 })";
 
@@ -44,7 +49,8 @@ protected:
         m_Camera = &cam.AddComponent<engine::Camera>();
     }
 
-    /// Loads `level` and puts the hint level in place, with `objects` (by name) as its draggable objects.
+    /// Loads `level` and puts the hint level in place, with `objects` (by name) as its draggable
+    /// objects and a player controller of its own that selects nothing yet.
     void LoadHintLevel(int level, const std::vector<std::string>& objects) {
         LoadLevel(level);
         auto parsed = engine::ParseTemplate(engine::Json::parse(k_Level), "hint-level", engine::AssetStore::Current());
@@ -53,6 +59,7 @@ protected:
         for (const std::string& name : objects)
             controller->DynamicObjects.push_back(root.GetTransform().Find(name)->GetGameObject().GetComponent<DynamicObjects>());
         Game().LevelController = controller;
+        Game().PlayerController = &root.AddComponent<Project::Core::PlayerController>();
     }
     DynamicObjects& Obstacle(const std::string& name) {
         return *Game().LevelController->GetTransform().Find(name)->GetGameObject().GetComponent<DynamicObjects>();
@@ -88,7 +95,7 @@ TEST_F(GestureHUDTest, TheHandSlidesAlongTheDragAxisOverTheObject) {
         const char* Object;
         engine::Vector2 Axis;
     };
-    for (const Case& c : {Case{"Turner", {0, 1}}, Case{"Slider", {1, 0}}}) {
+    for (const Case& c : {Case{"Turner", {0, 1}}, Case{"Swivel", {1, 0}}, Case{"Slider", {1, 0}}}) {
         SCOPED_TRACE(c.Object);
         LoadHintLevel(4, {c.Object});
         Game().LevelStarted();
@@ -112,19 +119,65 @@ TEST_F(GestureHUDTest, NoHintForObjectsInPlaceOrThatCannotBeDragged) {
 
     LoadHintLevel(5, {"Still", "Turner"});
     Game().LevelStarted();
-    EXPECT_FALSE(HintShown()) << "the first object only slides, so it has no drag direction";
+    EXPECT_FALSE(HintShown()) << "no drag moves the first object";
 }
 
 TEST_F(GestureHUDTest, TheHintPointsAtTheFirstObjectNotInPlaceAndGoesOnceItMoves) {
-    LoadHintLevel(6, {"Turner", "Slider"});
+    LoadHintLevel(6, {"Turner", "Swivel"});
     Obstacle("Turner").InPlaced = true;
     Game().LevelStarted();
-    EXPECT_EQ(Gesture().TargetObject(), &Obstacle("Slider"));
+    EXPECT_EQ(Gesture().TargetObject(), &Obstacle("Swivel"));
     RunFor(0.5);
     EXPECT_TRUE(HintShown());
-    Obstacle("Slider").IsMoved = true;
+    Obstacle("Swivel").IsMoved = true;
     Step();
     EXPECT_FALSE(HintShown());
+}
+
+TEST_F(GestureHUDTest, TheHintFollowsTheSelectionUntilItsObstacleMoves) {
+    LoadHintLevel(6, {"Turner", "Slider", "Swivel"});
+    Game().LevelStarted();
+    ASSERT_EQ(Gesture().TargetObject(), &Obstacle("Turner")) << "nothing is selected yet";
+    Project::Core::PlayerController& player = *Game().PlayerController;
+    struct Case {
+        const char* Object;
+        engine::Vector2 Axis;
+    };
+    for (const Case& c : {Case{"Slider", {1, 0}}, Case{"Turner", {0, 1}}, Case{"Swivel", {1, 0}}}) {
+        SCOPED_TRACE(c.Object);
+        RunFor(0.3);
+        player.SelectedObject(&Obstacle(c.Object));
+        Step();
+        EXPECT_EQ(Gesture().TargetObject(), &Obstacle(c.Object));
+        ASSERT_TRUE(HintShown());
+        // A frame of the slide has run since the hand moved over: allow a tenth of its way.
+        const engine::Vector2 travel = c.Axis * k_Travel * Scale();
+        const float near = glm::length(travel) * 0.1f;
+        EXPECT_LT(glm::distance(HintOnScreen(), OnScreen(Obstacle(c.Object)) - travel), near) << "a fresh slide";
+        RunFor(1.0);
+        EXPECT_LT(glm::distance(HintOnScreen(), OnScreen(Obstacle(c.Object)) + travel), near) << "along its axis";
+    }
+    Obstacle("Swivel").IsMoved = true;
+    Step();
+    EXPECT_FALSE(HintShown());
+    player.SelectedObject(&Obstacle("Slider"));
+    RunFor(0.5);
+    EXPECT_FALSE(HintShown()) << "once the player has moved what it showed, the hint is done for the level";
+}
+
+TEST_F(GestureHUDTest, AWonOrLostLevelShowsNoHint) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        LoadHintLevel(6, {"Turner"});
+        Game().LevelStarted();
+        ASSERT_TRUE(HintShown());
+        if (won)
+            Game().LevelCompleted();
+        else
+            Game().GameOver(true);
+        RunFor(0.5);
+        EXPECT_FALSE(HintShown());
+    }
 }
 
 TEST_F(GestureHUDTest, ScreenPointsMapToTheAnchoredPositionOverThem) {

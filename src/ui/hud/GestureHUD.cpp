@@ -4,8 +4,10 @@
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/PlayerController.h"
 #include "platform/assets/Registry.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/ui/UITweens.h"
 #include "ui/hud/HudSettings.h"
 
@@ -21,34 +23,66 @@ void GestureHUD::Subscribe() {
     baseRect = dynamic_cast<engine::RectTransform*>(&GetTransform());
     GameManagerBase::OnLevelLoaded.Subscribe(*this, [this] { onLevelLoaded(); });
     GameManagerBase::OnLevelStarted.Subscribe(*this, [this] { onLevelStarted(); });
+    for (auto* decided : {&GameManagerBase::OnLevelCompleted, &GameManagerBase::OnLevelFailed,
+                          &GameManagerBase::OnLevelFailedNoContinue})
+        decided->Subscribe(*this, [this] { stop(); });
 }
 
 void GestureHUD::OnDestroy() {
-    GameManagerBase::OnLevelLoaded.Unsubscribe(*this);
-    GameManagerBase::OnLevelStarted.Unsubscribe(*this);
+    for (auto* list : {&GameManagerBase::OnLevelLoaded, &GameManagerBase::OnLevelStarted,
+                       &GameManagerBase::OnLevelCompleted, &GameManagerBase::OnLevelFailed,
+                       &GameManagerBase::OnLevelFailedNoContinue})
+        list->Unsubscribe(*this);
 }
 
 Core::DynamicObjects* GestureHUD::TargetObject() const { return m_TargetObject.Get(); }
 
 void GestureHUD::Update() {
-    if (m_TargetObject && m_TargetObject->IsMoved) hide();
+    if (!m_Following) return;
+    if (m_TargetObject && m_TargetObject->IsMoved) {
+        stop();
+        return;
+    }
+    if (Core::DynamicObjects* wanted = wantedTarget(); wanted != m_TargetObject.Get()) pointAt(wanted);
 }
 
-void GestureHUD::onLevelLoaded() { hide(); }
+void GestureHUD::onLevelLoaded() { stop(); }
 
 void GestureHUD::onLevelStarted() {
-    if (HudSettings::CurrentLevel() <= HudSettings::GamePlay().ShowNotGreaterThanLevel) return;
+    m_Following = HudSettings::CurrentLevel() > HudSettings::GamePlay().ShowNotGreaterThanLevel;
+    if (m_Following) pointAt(wantedTarget());
+}
+
+void GestureHUD::stop() {
+    m_Following = false;
+    hide();
+}
+
+Core::DynamicObjects* GestureHUD::wantedTarget() const {
     const TessalySDKSlim::GameManager* game = TessalySDKSlim::GameManager::Instance();
-    const Core::LevelController* level = game ? game->LevelController.Get() : nullptr;
-    m_TargetObject = level ? level->GetDynamicObject() : nullptr;
+    if (!game) return nullptr;
+    if (const Core::PlayerController* player = game->PlayerController.Get())
+        if (Core::DynamicObjects* selected = player->SelectedDynamicObject.Get(); selected && !selected->InPlaced)
+            return selected;
+    const Core::LevelController* level = game->LevelController.Get();
+    return level ? level->GetDynamicObject() : nullptr;
+}
+
+void GestureHUD::pointAt(Core::DynamicObjects* target) {
+    m_TargetObject = target;
     engine::RectTransform* hint = m_GestureRoot.Get();
+    if (!hint) return;
+    engine::TweenEngine::Current().KillTarget(*hint);
     const engine::Camera* camera = engine::Camera::Main(GetGameObject().GetScene());
-    if (!m_TargetObject || !hint || !camera) return;
+    if (!target || !camera) {
+        hide();
+        return;
+    }
 
     hint->GetGameObject().SetActive(true);
-    const engine::Vector3 screen = camera->WorldToScreenPoint(m_TargetObject->GetTransform().Position());
+    const engine::Vector3 screen = camera->WorldToScreenPoint(target->GetTransform().Position());
     const engine::Vector2 at = ScreenPointToAnchoredPosition({screen.x, screen.y});
-    switch (m_TargetObject->GetDragDirection()) {
+    switch (target->GetDragDirection()) {
         case Direction::Horizontally:
             hint->SetAnchoredPosition({at.x - k_HintTravel, at.y});
             engine::Tweens::AnchorPosX(*hint, at.x + k_HintTravel, k_HintSeconds).SetLoops(-1, engine::LoopType::Yoyo);

@@ -1,7 +1,10 @@
 #pragma once
-// GestureHUD: the drag hint. When a level above GamePlay.ShowNotGreaterThanLevel starts, a hand
-// slides back and forth (100 canvas units each way, 1 s a pass, game time) over the level's first
-// draggable object not yet in place, along the axis it is dragged on, until the player moves it.
+// GestureHUD: the drag hint. While a level above GamePlay.ShowNotGreaterThanLevel is played, a hand
+// slides back and forth (100 canvas units each way, 1 s a pass, game time) over the obstacle the
+// player has selected (before any selection, the level's first draggable object not yet in place),
+// along the screen axis that obstacle answers to. It moves over whenever the selection changes, and
+// goes for the rest of the level once the player has moved the obstacle it points at, or when the
+// level is won or lost.
 //
 // The canvas is a screen-space overlay, so screen points map to the HUD's rectangle without a
 // camera. m_GestureRoot's anchors must be a single point.
@@ -30,7 +33,7 @@ public:
     engine::RectTransform* GestureRoot() const { return m_GestureRoot.Get(); }
     Project::Core::DynamicObjects* TargetObject() const;
 
-    /// Hides the hint once the player has moved the target.
+    /// Follows the selection; hides the hint for good once the player has moved its target.
     void Update() override;
     void OnDestroy() override;
     void Describe(engine::Fields& f) override;
@@ -38,11 +41,19 @@ public:
 private:
     void onLevelLoaded();
     void onLevelStarted();
+    /// No hint until the next level start.
+    void stop();
+    /// The obstacle the hint should point at now, or nullptr.
+    Project::Core::DynamicObjects* wantedTarget() const;
+    /// Puts the hand over `target` with its slide (hidden for none, or one no drag moves).
+    void pointAt(Project::Core::DynamicObjects* target);
     void hide();
 
     engine::Ref<engine::RectTransform> m_GestureRoot;
     engine::Ref<Project::Core::DynamicObjects> m_TargetObject;
     engine::Ref<engine::RectTransform> baseRect;
+    /// A level above the guided ones is in play and its hint has not been dismissed.
+    bool m_Following = false;
 };
 
 }  // namespace Project::UI
