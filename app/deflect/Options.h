@@ -7,13 +7,17 @@
 
 namespace app {
 
+/// The largest window or offscreen side in pixels: a frame of 4096x4096 is 64 MB of pixels, and more
+/// only costs memory and minutes without showing anything a phone could.
+constexpr int k_MaxSide = 4096;
+
 struct Options {
     bool Headless = false;
     bool Demo = false;
     bool Help = false;
-    /// Frames to run before quitting; 0 runs until the window closes (headless: a default length).
+    /// Frames to run before quitting; 0 (not given) runs until the window closes (headless: a default length).
     long Frames = 0;
-    /// Levels the game plays by itself, headless, before quitting; 0 leaves the play to the player.
+    /// Levels the game plays by itself, headless, before quitting; 0 (not given) leaves the play to the player.
     long Autoplay = 0;
     /// Write a PNG every this many frames (and on notable events) into ScreenshotDir.
     long ScreenshotEvery = 60;
@@ -24,7 +28,8 @@ struct Options {
     int Height = 960;
 };
 
-/// Parses argv; on a bad option returns nullopt and writes why into `error`.
+/// Parses argv; on an option it cannot honour (unknown, a value missing, out of range or not wholly a
+/// number, a combination that does nothing) returns nullopt and writes why into `error`.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* UsageText();
 /// True when neither DISPLAY nor WAYLAND_DISPLAY names a display.
