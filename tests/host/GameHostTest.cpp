@@ -42,3 +42,11 @@ TEST(GameHostTest, MinimisingAndRestoringTheWindowPausesAndResumesTheGameOnce) {
     host->PumpEvents();
     EXPECT_EQ(recorder.Calls, (std::vector<bool>{true, false}));
 }
+
+TEST(GameHostTest, AnOffscreenSizeBeyondWhatOpenGLCanDrawIsRefusedWithTheLimit) {
+    std::string error;
+    if (!GameHost::Create({.Mode = Display::Offscreen, .Size = {16, 16}}, &error))
+        GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+    EXPECT_FALSE(GameHost::Create({.Mode = Display::Offscreen, .Size = {1 << 20, 16}}, &error));
+    EXPECT_NE(error.find("the size 1048576x16 is more than this OpenGL can draw (at most "), std::string::npos) << error;
+}

@@ -55,6 +55,8 @@ private:
     Scene& m_Scene;
 };
 
+std::string sizeText(PixelSize size) { return std::to_string(size.Width) + "x" + std::to_string(size.Height); }
+
 }  // namespace
 
 std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options, std::string* error) {
@@ -123,6 +125,15 @@ bool GameHost::openDisplay(const HostOptions& options, std::string* error) {
     if (!m_Window && !m_Offscreen) return false;
     auto gl = GLRenderer::Create({}, error);
     if (!gl) return false;
+    // Offscreen frames are drawn and saved at exactly the asked size, so a size the context
+    // cannot draw is refused rather than shrunk.
+    const PixelSize largest = gl->LargestFrame();
+    if (m_Offscreen && (options.Size.Width > largest.Width || options.Size.Height > largest.Height)) {
+        if (error)
+            *error = "the size " + sizeText(options.Size) + " is more than this OpenGL can draw (at most " +
+                     sizeText(largest) + ")";
+        return false;
+    }
     m_Renderer = std::move(gl);
     return true;
 }

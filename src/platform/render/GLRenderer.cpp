@@ -132,6 +132,7 @@ struct GLRenderer::Impl {
     std::unordered_map<std::uint32_t, GpuTexture> Textures;
     std::vector<MeshInstanceData> InstanceScratch;
     bool HasFrame = false;
+    PixelSize Largest;
 
     ~Impl() {
         for (GpuMesh& m : Meshes) {
@@ -258,6 +259,14 @@ bool GLRenderer::Impl::Init(std::string* error) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     Options.Samples = std::clamp(Options.Samples, 1, std::max(1, static_cast<int>(maxSamples)));
+
+    GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const int side = std::min(renderbuffer, texture);
+    Largest = {std::max(1, std::min(side, static_cast<int>(viewport[0]))),
+               std::max(1, std::min(side, static_cast<int>(viewport[1])))};
     return true;
 }
 
@@ -624,9 +633,14 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(const GLRendererOptions& options,
 GLRenderer::GLRenderer(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 GLRenderer::~GLRenderer() = default;
 
+PixelSize GLRenderer::LargestFrame() const { return m_Impl->Largest; }
+
 void GLRenderer::Render(const RenderFrame& frame) {
     Impl& g = *m_Impl;
-    const PixelSize size{std::max(1, frame.Size.Width), std::max(1, frame.Size.Height)};
+    // Beyond the context's limits the targets would be incomplete and a read-back would ask for
+    // memory that was never drawn.
+    const PixelSize size{std::clamp(frame.Size.Width, 1, g.Largest.Width),
+                         std::clamp(frame.Size.Height, 1, g.Largest.Height)};
     g.EnsureTargets(size);
     const RenderPlan plan = PlanFrame(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, g.Drawn().Fbo);

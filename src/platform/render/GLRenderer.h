@@ -28,6 +28,9 @@ public:
     void Render(const RenderFrame& frame) override;
     void Present(RenderSurface& surface) override;
     bool Capture(Image& out, std::string* error) override;
+    /// The largest frame this context can draw and read back (its renderbuffer, texture and
+    /// viewport limits); larger frames are drawn at this size.
+    PixelSize LargestFrame() const;
 
     struct Impl;
 
