@@ -10,6 +10,7 @@
 #include "core/GameStartup.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/host/GameHost.h"
+#include "platform/host/StopSignals.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -73,6 +74,10 @@ int play(GameHost& host, const app::Options& options) {
         std::printf("Ran %lld frames headless: %.2f s of game time, %zu objects, %d draw calls in the last frame\n",
                     static_cast<long long>(Time::FrameCount()), Time::TimeSinceStart(), host.GetScene().ObjectCount(),
                     host.Stats().DrawCalls);
+    if (const int signal = StopSignals::Received()) {
+        std::printf("Stopped by %s: saving and quitting.\n", signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        return 128 + signal;  // the shell's way of saying a signal ended the run
+    }
     return autoplayer && !autoplayer->Succeeded() ? 1 : 0;
 }
 
@@ -80,6 +85,7 @@ int play(GameHost& host, const app::Options& options) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // log lines show as they happen, also through a pipe
+    StopSignals::Catch();
     std::string error;
     auto parsed = app::ParseOptions(argc, argv, error);
     if (!parsed) {

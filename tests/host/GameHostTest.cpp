@@ -1,11 +1,14 @@
-// The game host in a window (SDL's offscreen video driver): window events reaching the game.
+// The game host: window events (SDL's offscreen video driver) and stop signals reaching the game.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/host/GameHost.h"
+#include "platform/host/StopSignals.h"
 
 using namespace engine;
 
@@ -49,4 +52,20 @@ TEST(GameHostTest, AnOffscreenSizeBeyondWhatOpenGLCanDrawIsRefusedWithTheLimit) 
         GTEST_SKIP() << "no offscreen OpenGL here: " << error;
     EXPECT_FALSE(GameHost::Create({.Mode = Display::Offscreen, .Size = {1 << 20, 16}}, &error));
     EXPECT_NE(error.find("the size 1048576x16 is more than this OpenGL can draw (at most "), std::string::npos) << error;
+}
+
+TEST(GameHostDeathTest, SigtermAndSigintEndTheFrameLoopAtTheNextPump) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        EXPECT_EXIT(
+            {
+                StopSignals::Catch();
+                auto host = GameHost::Create({}, nullptr);
+                const bool runningBefore = host->PumpEvents();
+                std::raise(signal);
+                std::exit(runningBefore && !host->PumpEvents() ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/host/StopSignals.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/ScriptedInput.h"
@@ -181,6 +182,7 @@ std::optional<bool> pauseChange(const SDL_Event& e) {
 }  // namespace
 
 bool GameHost::PumpEvents() {
+    if (StopSignals::Received()) return false;
     if (!m_SdlInput) return true;
     bool open = true;
     for (SDL_Event e; SDL_PollEvent(&e);) {

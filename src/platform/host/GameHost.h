@@ -54,7 +54,8 @@ public:
     /// Draw calls and triangles of the last frame.
     const FrameStats& Stats() const;
 
-    /// Handles window events; false once the player closed the window. Always true without one.
+    /// Handles window events; false once the player closed the window or a stop signal came
+    /// (StopSignals), which is the only way out without a window.
     /// Going to the background (or minimising the window) and coming back reach every running
     /// component as OnApplicationPause.
     bool PumpEvents();
