@@ -104,6 +104,11 @@ int main(int argc, char** argv) {
     if (options.Seed) Random::Seed(*options.Seed);
 
     DataFolder::SetCurrent(DataFolder::Resolve(options.DataDir));
+    const auto folderLock = DataFolderLock::Acquire(DataFolder::Current(), &error);
+    if (!folderLock) {
+        std::fprintf(stderr, "deflect: %s; quit it or pass another --data-dir\n", error.c_str());
+        return 1;
+    }
     auto store = PreferenceStore::Open(DataFolder::Current() / DataFolder::k_PreferencesFileName);
     PreferenceStore::SetCurrent(store.get());
 

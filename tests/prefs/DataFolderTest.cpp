@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "platform/prefs/DataFolder.h"
+#include "support/GameFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -59,4 +63,47 @@ TEST(DataFolder, ResolveFollowsOverrideThenXdgThenHome) {
         ScopedEnv home("HOME", c.Home);
         EXPECT_EQ(DataFolder::Resolve(c.Override), c.Expected);
     }
+}
+
+TEST(DataFolderLock, ASecondHoldOnTheSameFolderIsRefusedUntilTheFirstLetsGo) {
+    test::TempFolder temp;
+    const fs::path folder = temp.Path() / "data";  // made by the first hold
+    std::string error;
+    auto first = DataFolderLock::Acquire(folder, &error);
+    ASSERT_TRUE(first) << error;
+    // flock belongs to the open file, so a second open in this same process conflicts like another process.
+    EXPECT_FALSE(DataFolderLock::Acquire(folder, &error));
+    EXPECT_EQ(error, "the data folder " + folder.string() + " is in use by another running game (process " +
+                         std::to_string(getpid()) + ")");
+    EXPECT_TRUE(DataFolderLock::Acquire(temp.Path() / "other", &error)) << "another folder is free: " << error;
+
+    first.reset();
+    EXPECT_TRUE(DataFolderLock::Acquire(folder, &error)) << error;
+}
+
+TEST(DataFolderLock, AKilledHolderLeavesNoStaleLock) {
+    test::TempFolder temp;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        auto lock = DataFolderLock::Acquire(temp.Path(), nullptr);
+        const char held = lock ? 'y' : 'n';
+        if (write(ready[1], &held, 1) != 1) _exit(1);
+        pause();  // until the parent kills it
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(held, 'y');
+    std::string error;
+    EXPECT_FALSE(DataFolderLock::Acquire(temp.Path(), &error));
+    EXPECT_NE(error.find("(process " + std::to_string(holder) + ")"), std::string::npos) << error;
+
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(DataFolderLock::Acquire(temp.Path(), &error)) << error;
 }

@@ -1,9 +1,13 @@
 #include "platform/prefs/DataFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -30,6 +34,18 @@ fs::path& CurrentFolder() {
     return folder;
 }
 
+/// The process id the holder wrote into the lock file, as text; empty when it has not yet.
+std::string HolderId(int fd) {
+    char text[32] = {};
+    const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : "";
+}
+
+bool WriteHolderId(int fd) {
+    const std::string id = std::to_string(getpid());
+    return ftruncate(fd, 0) == 0 && pwrite(fd, id.data(), id.size(), 0) == static_cast<ssize_t>(id.size());
+}
+
 }  // namespace
 
 fs::path DataFolder::Resolve(const std::optional<fs::path>& overrideDir) {
@@ -41,5 +57,29 @@ fs::path DataFolder::Resolve(const std::optional<fs::path>& overrideDir) {
 
 const fs::path& DataFolder::Current() { return CurrentFolder(); }
 void DataFolder::SetCurrent(fs::path folder) { CurrentFolder() = std::move(folder); }
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path file = folder / DataFolder::k_LockFileName;
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
+        const std::string holder = HolderId(fd);
+        close(fd);
+        if (cause != EWOULDBLOCK) return fail("cannot lock " + file.string() + ": " + std::strerror(cause));
+        return fail("the data folder " + folder.string() + " is in use by another running game" +
+                    (holder.empty() ? "" : " (process " + holder + ")"));
+    }
+    WriteHolderId(fd);  // only for a second game's message: the lock holds without it
+    return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+}
+
+DataFolderLock::~DataFolderLock() { close(m_Fd); }
 
 }  // namespace engine
