@@ -60,11 +60,11 @@ int play(GameHost& host, const app::Options& options) {
                         : options.Headless ? k_DefaultHeadlessFrames
                                            : 0;
     const bool window = !options.Headless;
-    for (long frame = 1; (frames == 0 || frame <= frames) && !(autoplayer && autoplayer->Done()); ++frame) {
+    for (long frame = 1; (frames == 0 || frame <= frames) && !(autoplayer && autoplayer->Done());) {
         const std::uint32_t begin = SDL_GetTicks();
         if (!host.PumpEvents()) break;
-        host.Frame();
-        screenshot(host, options, frame);
+        if (!host.Frame()) continue;  // paused: the pump has waited for events instead
+        screenshot(host, options, frame++);
         // Without vsync, hold the window to its target rate instead of spinning.
         const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
         const std::uint32_t spent = SDL_GetTicks() - begin;

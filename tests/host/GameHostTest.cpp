@@ -9,6 +9,7 @@
 
 #include "platform/host/GameHost.h"
 #include "platform/host/StopSignals.h"
+#include "platform/time/Time.h"
 
 using namespace engine;
 
@@ -44,6 +45,42 @@ TEST(GameHostTest, MinimisingAndRestoringTheWindowPausesAndResumesTheGameOnce) {
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     host->PumpEvents();
     EXPECT_EQ(recorder.Calls, (std::vector<bool>{true, false}));
+}
+
+TEST(GameHostTest, WhileMinimisedOrHiddenNothingRunsAndTheTimeAwayIsNotPlayed) {
+    struct Case {
+        const char* Name;
+        Uint8 Away, Back;
+    };
+    // Under X11 a minimised window is unmapped and minimised; some window managers only unmap it.
+    const Case cases[] = {{"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                          {"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string error;
+        auto host = GameHost::Create({.Mode = Display::Window, .Size = {270, 480}}, &error);
+        if (!host) GTEST_SKIP() << "no window can open here: " << error;
+        auto& recorder = host->GetScene().CreateGameObject("recorder").AddComponent<PauseRecorder>();
+        host->PumpEvents();
+        ASSERT_TRUE(host->Frame());
+        const auto frames = Time::FrameCount();
+        const double realTime = Time::RealtimeSinceStartup();
+
+        pushWindowEvent(c.Away);
+        host->PumpEvents();
+        EXPECT_TRUE(host->Paused());
+        SDL_Delay(300);  // a ball in flight would land in this time
+        host->PumpEvents();
+        EXPECT_FALSE(host->Frame());
+        EXPECT_EQ(Time::FrameCount(), frames) << "no frame ran, so nothing moved or was drawn";
+
+        pushWindowEvent(c.Back);
+        host->PumpEvents();
+        EXPECT_FALSE(host->Paused());
+        EXPECT_TRUE(host->Frame());
+        EXPECT_LT(Time::RealtimeSinceStartup() - realTime, 0.2) << "the time away reached the game";
+        EXPECT_EQ(recorder.Calls, (std::vector<bool>{true, false}));
+    }
 }
 
 TEST(GameHostTest, AnOffscreenSizeBeyondWhatOpenGLCanDrawIsRefusedWithTheLimit) {

@@ -47,6 +47,10 @@ void SDLCALL AudioDevice::fill(void* device, Uint8* stream, int bytes) {
     self->m_Mixer.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
+void AudioDevice::SetPaused(bool paused) {
+    if (IsOpen()) SDL_PauseAudioDevice(m_Device, paused ? 1 : 0);
+}
+
 void AudioDevice::BeginFrame() {
     if (IsOpen()) return;
     m_PendingFrames += static_cast<double>(Time::UnscaledDeltaTime()) * m_Mixer.SampleRate();

@@ -30,6 +30,9 @@ public:
     /// True while an SDL output pulls the mix.
     bool IsOpen() const { return m_Device != 0; }
 
+    /// Stops and restarts the output's pull of the mix; the mixer keeps its place.
+    void SetPaused(bool paused);
+
     void BeginFrame() override;
 
 private:

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <optional>
-
 #include "platform/audio/AudioDevice.h"
 #include "platform/host/StopSignals.h"
 #include "platform/input/Input.h"
@@ -168,40 +166,58 @@ void GameHost::resize() {
 
 namespace {
 
-/// Whether the event sends the application to the background (true) or brings it back (false):
-/// a phone's app switch, or a desktop window minimised and restored.
-std::optional<bool> pauseChange(const SDL_Event& e) {
-    if (e.type == SDL_APP_WILLENTERBACKGROUND) return true;
-    if (e.type == SDL_APP_DIDENTERFOREGROUND) return false;
-    if (e.type != SDL_WINDOWEVENT) return std::nullopt;
-    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) return true;
-    if (e.window.event == SDL_WINDOWEVENT_RESTORED) return false;
-    return std::nullopt;
-}
+/// How long a paused pump waits for an event: short enough that a stop signal still ends the
+/// game at once, long enough that a paused game costs nothing.
+constexpr int k_PausedWaitMs = 100;
 
 }  // namespace
+
+// Under X11 a minimised window is both unmapped (hidden) and minimised; some window managers
+// only unmap it.
+void GameHost::noteAway(const SDL_Event& e) {
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) m_Away.Background = true;
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) m_Away.Background = false;
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: m_Away.Minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: m_Away.Minimised = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: m_Away.Hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN: m_Away.Hidden = false; break;
+        default: break;
+    }
+}
 
 bool GameHost::PumpEvents() {
     if (StopSignals::Received()) return false;
     if (!m_SdlInput) return true;
     bool open = true;
-    for (SDL_Event e; SDL_PollEvent(&e);) {
+    auto handle = [&](const SDL_Event& e) {
         if (e.type == SDL_QUIT) open = false;
-        if (const std::optional<bool> paused = pauseChange(e); paused && *paused != m_Paused) {
-            m_Paused = *paused;
-            GetScene().SendApplicationPause(m_Paused);
-        }
+        noteAway(e);
         m_SdlInput->Handle(e);
-    }
+    };
+    const bool wasPaused = Paused();
+    for (SDL_Event e; SDL_PollEvent(&e);) handle(e);
+    if (SDL_Event e; Paused() && open && SDL_WaitEventTimeout(&e, k_PausedWaitMs)) handle(e);
+    if (Paused() != wasPaused) setPaused(Paused());
     resize();
-    return open;
+    return open && !StopSignals::Received();
 }
 
-void GameHost::Frame(double seconds) {
+void GameHost::setPaused(bool paused) {
+    if (m_Audio) m_Audio->SetPaused(paused);
+    if (!paused) m_Runtime->SkipElapsedTime();
+    GetScene().SendApplicationPause(paused);
+}
+
+bool GameHost::Frame(double seconds) {
+    if (Paused()) return false;
     if (m_Window)
         m_Runtime->RunFrame();
     else
         m_Runtime->Step(seconds);
+    return true;
 }
 
 bool GameHost::Screenshot(const std::filesystem::path& file, std::string* error) {

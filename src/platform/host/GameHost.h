@@ -12,6 +12,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
 
+union SDL_Event;
+
 namespace engine {
 
 class AudioDevice;
@@ -56,21 +58,35 @@ public:
 
     /// Handles window events; false once the player closed the window or a stop signal came
     /// (StopSignals), which is the only way out without a window.
-    /// Going to the background (or minimising the window) and coming back reach every running
-    /// component as OnApplicationPause.
+    /// Going to the background, or the window being minimised or hidden, pauses the game and
+    /// coming back resumes it; both reach every running component as OnApplicationPause. While
+    /// paused it waits a little for the next event, so a loop of pumps sleeps instead of spinning.
     bool PumpEvents();
     /// One frame: the real time since the last in a window, `seconds` on the virtual clock otherwise.
-    void Frame(double seconds = 1.0 / 60.0);
+    /// False while paused: then nothing runs, no time passes and nothing is drawn.
+    bool Frame(double seconds = 1.0 / 60.0);
+    bool Paused() const { return m_Away.Any(); }
     /// Writes the last frame as a PNG (needs a drawing display).
     bool Screenshot(const std::filesystem::path& file, std::string* error);
 
 private:
     GameHost() = default;
+    /// Why the player cannot see or play the game, each as its SDL events last said.
+    struct Away {
+        bool Background = false;  // the system sent the application away (a phone's app switch)
+        bool Minimised = false;
+        bool Hidden = false;  // unmapped: some window managers minimise only this way
+        bool Any() const { return Background || Minimised || Hidden; }
+    };
+
     bool openDisplay(const HostOptions& options, std::string* error);
     void resize();
+    /// Notes what the event says about the game being away.
+    void noteAway(const SDL_Event& e);
+    void setPaused(bool paused);
 
     HostOptions m_Options;
-    bool m_Paused = false;
+    Away m_Away;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<OffscreenContext> m_Offscreen;
     std::unique_ptr<Renderer> m_Renderer;

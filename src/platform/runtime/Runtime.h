@@ -52,6 +52,9 @@ public:
 
     /// Runs one frame with the time the clock has advanced since the last one.
     void RunFrame();
+    /// Lets the time the clock has advanced since the last frame go unplayed: the next frame is
+    /// timed from now (after a pause, so nothing moves on by the time the game was away).
+    void SkipElapsedTime() { m_LastNow = m_Clock->Now(); }
     /// Advances a virtual clock by `seconds` and runs one frame.
     void Step(double seconds);
     /// Runs frames of `frameSeconds` until `seconds` have passed on a virtual clock.
