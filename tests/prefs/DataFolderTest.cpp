@@ -5,11 +5,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/DataFolder.h"
 #include "support/GameFixture.h"
+#include "support/LogChecks.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -106,4 +109,16 @@ TEST(DataFolderLock, AKilledHolderLeavesNoStaleLock) {
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     EXPECT_TRUE(DataFolderLock::Acquire(temp.Path(), &error)) << error;
+}
+
+TEST(DataFolderLock, AFolderWithNoRoomForTheLockFileIsUsedUnguardedWithAnErrorLine) {
+    test::TempFolder temp;
+    const fs::path notAFolder = temp.Path() / "file";
+    std::ofstream(notAFolder) << "x";
+    CaptureSink logs;
+    std::string error;
+    EXPECT_TRUE(DataFolderLock::Acquire(notAFolder / "data", &error)) << error;
+    EXPECT_EQ(test::Errors(logs), std::vector<std::string>{"Data folder " + (notAFolder / "data").string() +
+                                                           ": cannot open its lock file (Not a directory); a second "
+                                                           "game on it is not kept out"});
 }

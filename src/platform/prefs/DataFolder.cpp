@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/log/Log.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -59,27 +61,31 @@ const fs::path& DataFolder::Current() { return CurrentFolder(); }
 void DataFolder::SetCurrent(fs::path folder) { CurrentFolder() = std::move(folder); }
 
 std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return nullptr;
+    auto unguarded = [&](const char* what, int cause) {
+        Log::Error("Data folder " + folder.string() + ": cannot " + what + " its lock file (" + std::strerror(cause) +
+                   "); a second game on it is not kept out");
+        return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
     };
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const fs::path file = folder / DataFolder::k_LockFileName;
-    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
+    const int fd = open((folder / DataFolder::k_LockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return unguarded("open", errno);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int cause = errno;
         const std::string holder = HolderId(fd);
         close(fd);
-        if (cause != EWOULDBLOCK) return fail("cannot lock " + file.string() + ": " + std::strerror(cause));
-        return fail("the data folder " + folder.string() + " is in use by another running game" +
-                    (holder.empty() ? "" : " (process " + holder + ")"));
+        if (cause != EWOULDBLOCK) return unguarded("lock", cause);
+        if (error)
+            *error = "the data folder " + folder.string() + " is in use by another running game" +
+                     (holder.empty() ? "" : " (process " + holder + ")");
+        return nullptr;
     }
     WriteHolderId(fd);  // only for a second game's message: the lock holds without it
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }
 
-DataFolderLock::~DataFolderLock() { close(m_Fd); }
+DataFolderLock::~DataFolderLock() {
+    if (m_Fd >= 0) close(m_Fd);
+}
 
 }  // namespace engine

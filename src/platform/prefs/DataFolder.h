@@ -29,8 +29,10 @@ public:
 /// and no stale lock is ever left behind.
 class DataFolderLock {
 public:
-    /// The hold on `folder` (created when missing), or nullptr with the reason: another process holds
-    /// it, or the lock file cannot be made.
+    /// The hold on `folder` (created when missing), or nullptr when another process holds it, with
+    /// the reason in `error`. Where no lock file can be made (not a folder, read-only) an error line
+    /// says so and the hold is empty: the preference store cannot write there either, so it keeps
+    /// the game's data in memory and there is nothing for a second game to overwrite.
     static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& folder, std::string* error);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
@@ -38,7 +40,7 @@ public:
 
 private:
     explicit DataFolderLock(int fd) : m_Fd(fd) {}
-    int m_Fd;
+    int m_Fd;  // -1 for an empty hold
 };
 
 }  // namespace engine
