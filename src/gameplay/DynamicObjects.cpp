@@ -1,11 +1,15 @@
 #include "gameplay/DynamicObjects.h"
 
+#include <algorithm>
+
 #include "core/ExtensionMethods.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
 #include "platform/assets/Registry.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/text/Text.h"
 #include "platform/time/Time.h"
 #include "services/sound/SoundManager.h"
 #include "state/StorageManager.h"
@@ -28,6 +32,12 @@ bool isGuidedLevel() {
 
 bool isZero(const engine::Vector3& v) { return v == engine::Math::k_Zero3; }
 
+/// Degrees of turn, or for a pure slide scene units, per unit of drag: the units of the Range.
+float travelPerUnitOfDrag(const MotionProperties& motion) {
+    if (!isZero(motion.EulerAngles)) return glm::length(motion.EulerAngles);
+    return glm::length(motion.Position) * DynamicObjects::k_PositionFactor;
+}
+
 PlayerController* playerController(const engine::Component& from) {
     return from.GetGameObject().GetScene().FindObjectOfType<PlayerController>();
 }
@@ -35,6 +45,17 @@ PlayerController* playerController(const engine::Component& from) {
 void setLayerRecursively(engine::Transform& t, int layer) {
     t.GetGameObject().SetLayer(layer);
     for (engine::Transform* child : t.Children()) setLayerRecursively(*child, layer);
+}
+
+/// A range must hold the start pose; one that does not is widened to it, with an error line.
+void checkRange(MotionProperties& motion, const std::string& where) {
+    engine::Vector2& range = motion.Range;
+    if (range.x <= 0 && range.y >= 0) return;
+    const engine::Vector2 widened{range.x < 0 ? range.x : 0, range.y > 0 ? range.y : 0};
+    engine::Log::Error(engine::Text::Format("{0}.Range ({1}, {2}) does not hold the start pose (0); using ({3}, {4})",
+                                            {where, engine::Text::ToText(range.x), engine::Text::ToText(range.y),
+                                             engine::Text::ToText(widened.x), engine::Text::ToText(widened.y)}));
+    range = widened;
 }
 
 }  // namespace
@@ -52,6 +73,8 @@ void DynamicObjects::Reset() {
 }
 
 void DynamicObjects::Start() {
+    checkRange(m_Vertical, Name() + ": m_Vertical");
+    checkRange(m_Horizontal, Name() + ": m_Horizontal");
     m_RiffleFX = TessalySDKSlim::FindDeepChild<engine::ParticleEffect>(GetTransform(), k_RiffleName);
     if (gamePlay().IsHighlightingEnabled)
         setOutline(gamePlay().UnselectedObject);
@@ -77,11 +100,17 @@ void DynamicObjects::Start() {
 
 void DynamicObjects::OnDestroy() { GameManager::OnLevelStarted.Unsubscribe(*this); }
 
-void DynamicObjects::SetVertically(float i_Angle) { move(m_Vertical, i_Angle); }
-void DynamicObjects::SetHorizontally(float i_Angle) { move(m_Horizontal, i_Angle); }
+void DynamicObjects::SetVertically(float i_Angle) { move(m_Vertical, m_VerticalTravel, i_Angle); }
+void DynamicObjects::SetHorizontally(float i_Angle) { move(m_Horizontal, m_HorizontalTravel, i_Angle); }
 
-template <class Properties>
-void DynamicObjects::move(const Properties& i_Motion, float i_Angle) {
+void DynamicObjects::move(const MotionProperties& i_Motion, float& io_Travel, float i_Angle) {
+    const float travelPerDrag = travelPerUnitOfDrag(i_Motion);
+    if (travelPerDrag > 0) {
+        const float travel =
+            std::min(std::max(io_Travel + travelPerDrag * i_Angle, i_Motion.Range.x), i_Motion.Range.y);
+        i_Angle = (travel - io_Travel) / travelPerDrag;
+        io_Travel = travel;
+    }
     engine::Transform& t = GetTransform();
     t.SetLocalEulerAngles(t.LocalEulerAngles() + i_Motion.EulerAngles * i_Angle);
     t.SetLocalPosition(t.LocalPosition() + i_Motion.Position * (i_Angle * k_PositionFactor));

@@ -3,7 +3,8 @@
 //
 // - The player controller hands it one frame's drag amount every frame after all updates
 //   (SetVertically / SetHorizontally): it turns by the axis' Euler angles times the amount and
-//   slides by the axis' position times a quarter of it, with no limit.
+//   slides by the axis' position times a quarter of it, as far as the axis' Range lets it go from
+//   the start pose (no limit when the template gives none).
 // - With a Reference (a scene object marking the target pose), each drag step tests the pose:
 //   rotation by angle (RotationThreshold, degrees), position by squared distance
 //   (PositionThreshold, scene units squared). Up to ShowNotGreaterThanLevel a close pose snaps
@@ -12,6 +13,8 @@
 // - A ball hitting it plays its impact effect ("VFX_BasicRiffle" beneath it) and an impact sound.
 // - The object and everything beneath it are on layer Dynamics; its body is kinematic, so moving
 //   the transform pushes balls with the motion's speed.
+#include <limits>
+
 #include "config/GameConfig.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,18 +26,22 @@
 namespace Project::Core {
 
 /// Motion per unit of drag along one screen axis.
-struct VerticalProperties {
+struct MotionProperties {
     /// Local translation per unit of drag, before the factor 0.25.
     engine::Vector3 Position{0, 0, 0};
     /// Local rotation in degrees per unit of drag.
     engine::Vector3 EulerAngles{0, 0, 0};
-    void Describe(engine::Fields& f) { f("Position", Position)("EulerAngles", EulerAngles); }
+    /// How far this motion may carry the obstacle from the pose it starts the level in, as (least,
+    /// most): degrees along EulerAngles for a turn, else scene units along Position for a slide (a
+    /// motion that turns and slides is measured by its turn). Every drag step is clamped to it, so
+    /// a level keeps each obstacle on the board and clear of the walls; (-20, 90) turns 20 degrees
+    /// one way and 90 the other, (0, 2.5) slides up to 2.5 units forwards only. Without it the
+    /// motion has no limit.
+    engine::Vector2 Range{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    void Describe(engine::Fields& f) { f("Position", Position)("EulerAngles", EulerAngles)("Range", Range); }
 };
-struct HorizontalProperties {
-    engine::Vector3 Position{0, 0, 0};
-    engine::Vector3 EulerAngles{0, 0, 0};
-    void Describe(engine::Fields& f) { f("Position", Position)("EulerAngles", EulerAngles); }
-};
+struct VerticalProperties : MotionProperties {};
+struct HorizontalProperties : MotionProperties {};
 
 enum class Transforms : int { Position = 0, Rotation = 1 };
 enum class Direction : int { None = 0, Vertically = 1, Horizontally = 2 };
@@ -81,8 +88,9 @@ public:
     void Describe(engine::Fields& f) override;
 
 private:
-    template <class Properties>
-    void move(const Properties& i_Motion, float i_Angle);
+    /// One drag step along a motion, clamped to its Range; io_Travel is how far the motion has carried
+    /// the obstacle so far, in the Range's units.
+    void move(const MotionProperties& i_Motion, float& io_Travel, float i_Angle);
     void checkReference(Transforms i_Kind);
     void snap(Transforms i_Kind);
     void setToReference();
@@ -93,6 +101,8 @@ private:
 
     VerticalProperties m_Vertical;
     HorizontalProperties m_Horizontal;
+    float m_VerticalTravel = 0;
+    float m_HorizontalTravel = 0;
     engine::Ref<engine::Rigidbody> m_Rigidbody;
     engine::Ref<engine::Outline> m_Outliner;
     engine::Ref<engine::ParticleEffect> m_RiffleFX;

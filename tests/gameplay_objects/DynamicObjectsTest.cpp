@@ -1,6 +1,7 @@
 // Draggable obstacles on the authored obstacle templates: moving by the drag, the snapping rules
 // (squared distance, angle, guided levels), selection by press and at level start, the outlines,
 // the snap flash and the impact effect.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "gameplay/DynamicObjects.h"
@@ -9,6 +10,7 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
+#include "support/LogChecks.h"
 
 using Project::Core::Direction;
 using Project::Core::DynamicObjects;
@@ -71,7 +73,7 @@ TEST_F(DynamicObjectsTest, SlidesAQuarterOfTheDragAlongItsMotionInItsParentsFram
     EXPECT_NEAR(object.GetTransform().LocalPosition().x, 0.5f, k_Tolerance) << "the vertical motion is zero";
 }
 
-TEST_F(DynamicObjectsTest, TurnsAndSlidesWithoutLimit) {
+TEST_F(DynamicObjectsTest, TurnsAndSlidesWithoutLimitWhenNoRangeIsAuthored) {
     DynamicObjects& plank = make("templates/obstacles/TurningPlank.json");
     DynamicObjects& block = make("templates/obstacles/SlidingBlock.json");
     const float turnPerUnit = plank.Horizontal().EulerAngles.y;
@@ -87,6 +89,49 @@ TEST_F(DynamicObjectsTest, TurnsAndSlidesWithoutLimit) {
         << "the block slides " << 50 * 0.4f * slidePerUnit << " units, far past its template's size";
     EXPECT_FALSE(plank.IsMoved) << "an obstacle without a reference never reports a move";
     EXPECT_FALSE(plank.InPlaced);
+}
+
+TEST_F(DynamicObjectsTest, EveryDragStepEndsWithinTheAuthoredRange) {
+    struct Case {
+        const char* What;
+        engine::Json Motion;
+        /// Local x at the most and least end of the range, and the turn about local z there.
+        float MostX, LeastX, MostTurn, LeastTurn;
+    };
+    const std::vector<Case> cases{
+        {"a slide, in units", {{"Position", {4, 0, 0}}, {"Range", {-0.5f, 1.5f}}}, 1.5f, -0.5f, 0, 0},
+        {"a turn, in degrees", {{"EulerAngles", {0, 0, 90}}, {"Range", {-20, 45}}}, 0, 0, 45, -20},
+        {"a turn that slides, by its turn", {{"Position", {4, 0, 0}}, {"EulerAngles", {0, 0, 60}}, {"Range", {0, 30}}},
+         0.5f, 0, 30, 0},
+    };
+    for (const Case& c : cases) {
+        auto& obstacle = GetScene().CreateGameObject("Obstacle").AddComponent<DynamicObjects>();
+        Author(obstacle, {{"m_Vertical", c.Motion}});
+        Step();
+        const engine::Transform& t = obstacle.GetTransform();
+        for (int frame = 0; frame < 40; ++frame) obstacle.SetVertically(0.3f);
+        EXPECT_NEAR(t.LocalPosition().x, c.MostX, k_Tolerance) << c.What << ": dragged far past the most";
+        EXPECT_NEAR(t.LocalEulerAngles().z, c.MostTurn, 1e-2f) << c.What;
+
+        obstacle.SetVertically(-0.1f);
+        EXPECT_LT(t.LocalPosition().x + t.LocalEulerAngles().z, c.MostX + c.MostTurn)
+            << c.What << ": the first step back moves at once, the overshoot is not stored";
+        for (int frame = 0; frame < 40; ++frame) obstacle.SetVertically(-0.3f);
+        EXPECT_NEAR(t.LocalPosition().x, c.LeastX, k_Tolerance) << c.What << ": dragged far past the least";
+        EXPECT_NEAR(engine::Math::WrapAngle(t.LocalEulerAngles().z), c.LeastTurn, 1e-2f) << c.What;
+    }
+}
+
+TEST_F(DynamicObjectsTest, ARangeWithoutTheStartPoseIsWidenedToItWithAnErrorLine) {
+    auto& obstacle = GetScene().CreateGameObject("Gate").AddComponent<DynamicObjects>();
+    Author(obstacle, {{"m_Vertical", {{"Position", {4, 0, 0}}, {"Range", {1, 2}}}}});
+    Step();
+    EXPECT_THAT(test::Errors(Logs),
+                testing::Contains("Gate: m_Vertical.Range (1, 2) does not hold the start pose (0); using (0, 2)"));
+    obstacle.SetVertically(-1);
+    EXPECT_NEAR(obstacle.GetTransform().LocalPosition().x, 0, k_Tolerance) << "it cannot move back from the start";
+    obstacle.SetVertically(10);
+    EXPECT_NEAR(obstacle.GetTransform().LocalPosition().x, 2, k_Tolerance) << "the authored most end is kept";
 }
 
 TEST_F(DynamicObjectsTest, DragDirectionIsTheAxisItTurnsOnElseTheOneItSlidesOn) {
