@@ -11,7 +11,9 @@
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
 #include "state/StorageManager.h"
 
 namespace Project::Core {
@@ -105,10 +107,24 @@ engine::Routine BallShooter::shootConstantly() {
         if (m_Animator) {
             m_Animator->SetTrigger(k_ThrowTrigger);
         } else if (engine::GameObject* ball = launch()) {
-            GetGameObject().GetScene().Destroy(*ball, k_ConstantBallLifetime);
+            expire(*ball);
         }
         co_await engine::WaitForSeconds(GameConfig::Instance()->GamePlay.ShotInterval);
     }
+}
+
+void BallShooter::expire(engine::GameObject& i_Ball) {
+    for (engine::MeshRenderer* look : i_Ball.GetComponentsInChildren<engine::MeshRenderer>()) {
+        const engine::Material shown = look->GetMaterial();
+        auto fade = [shown](engine::MeshRenderer& r, float left) {
+            r.GetMaterial().BaseColor.a = shown.BaseColor.a * left;
+            r.GetMaterial().RimColor.a = shown.RimColor.a * left;
+        };
+        engine::Tweens::To(*look, [](const engine::MeshRenderer&) { return 1.0f; }, fade, 0.0f, k_ConstantBallFade)
+            .SetEase(engine::Ease::Linear)
+            .SetDelay(k_ConstantBallLifetime - k_ConstantBallFade);
+    }
+    GetGameObject().GetScene().Destroy(i_Ball, k_ConstantBallLifetime);
 }
 
 void BallShooter::onCollisionEnter(const engine::Collision& i_Collision) {

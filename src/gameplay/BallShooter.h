@@ -8,7 +8,8 @@
 //                     TapToThrow;
 //   ConstantShooting  from OnLevelStarted until OnLevelCompleted a ball every ShotInterval seconds,
 //                     thrown by the character when there is one (its throw state fires the ball
-//                     through AnimatorStateCallback), else fired directly and destroyed 10 s later.
+//                     through AnimatorStateCallback), else fired directly and destroyed 10 s later,
+//                     fading out over the last half second of that life.
 // Destroy (the level controller's teardown) removes the wiring; the input button outlives levels.
 // Balls are children of the launcher's parent, so they die with the level. Shots are not gated by
 // the game state.
@@ -35,6 +36,8 @@ public:
     static constexpr std::string_view k_SuccessTrigger = "Success";
     /// Seconds a directly fired ball of constant shooting lives.
     static constexpr float k_ConstantBallLifetime = 10;
+    /// Seconds at the end of that life in which it fades out, so it does not blink away.
+    static constexpr float k_ConstantBallFade = 0.5f;
 
     /// Spawn point in the launcher's local frame.
     engine::Vector3 SpawnOffset{0, 0.5f, 0};
@@ -68,6 +71,8 @@ public:
 private:
     /// The ball, or nullptr when the ball template is missing.
     engine::GameObject* launch();
+    /// Fades a ball out at the end of its life in constant shooting, then destroys it.
+    void expire(engine::GameObject& i_Ball);
     void onLevelStarted();
     void onLevelCompleted();
     void onCollisionEnter(const engine::Collision& i_Collision);

@@ -10,6 +10,7 @@
 #include "gameplay/RigidbodyMouseDetector.h"
 #include "gameplay_objects/ObjectsRig.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 
 using Project::Core::BallShooter;
@@ -193,6 +194,29 @@ TEST_F(BallShooterTest, DirectConstantShotsLiveTenSecondsAndStopWithTheLevel) {
     const int left = ballCount();
     RunFor(3);
     EXPECT_LT(ballCount(), left) << "no new balls; the old ones still expire";
+}
+
+TEST_F(BallShooterTest, ADirectConstantShotFadesOutOverTheLastHalfSecondOfItsLife) {
+    Config().Input.Type = InputType::ConstantShooting;
+    BallShooter& shooter = launcher();
+    shooter.Subscribe();
+    StartLevel();
+    engine::Ref<engine::GameObject> first = balls().front();
+    const engine::MeshRenderer& look = *first->GetComponentInChildren<engine::MeshRenderer>();
+    const engine::Material authored = look.GetMaterial();
+    ASSERT_EQ(authored.BaseColor.a, 1);
+
+    RunFor(9.4);
+    EXPECT_EQ(look.GetMaterial().BaseColor.a, 1) << "opaque until half a second before its end";
+    RunFor(0.35);
+    EXPECT_NEAR(look.GetMaterial().BaseColor.a, 0.5f, 0.1f) << "see-through half way through the fade";
+    EXPECT_NEAR(look.GetMaterial().RimColor.a, authored.RimColor.a * 0.5f, 0.1f) << "its rim fades with it";
+    EXPECT_EQ(look.GetMaterial().BaseColor.r, authored.BaseColor.r) << "only the alpha changes";
+    RunFor(0.22);
+    ASSERT_TRUE(first) << "still there at the end of the fade";
+    EXPECT_LT(look.GetMaterial().BaseColor.a, 0.1f) << "all but gone";
+    RunFor(0.1);
+    EXPECT_FALSE(first) << "destroyed 10 s after its launch";
 }
 
 TEST_F(BallShooterTest, TheThrowStateFiresOneBallAtItsReleaseTime) {
