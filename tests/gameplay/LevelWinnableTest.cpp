@@ -48,8 +48,9 @@ const LevelCase k_Levels[] = {
 
 /// Long enough for the first shots to reach the far end of the arena, short of a lucky rebound.
 constexpr double k_ScoringSeconds = 4;
-/// How long an unsolved level is watched.
-constexpr double k_UnsolvedSeconds = 6;
+/// How long an unsolved level is watched: six ball lives of constant shooting, a patient player's
+/// wait with the balls piling up and knocking each other about.
+constexpr double k_UnsolvedSeconds = 60;
 /// Sample spacing along a range: thinner than any wall, so a sweep cannot step over one.
 constexpr float k_DegreesPerSample = 5;
 constexpr float k_UnitsPerSample = 0.1f;
