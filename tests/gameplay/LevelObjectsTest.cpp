@@ -1,5 +1,5 @@
 // The level's own objects in a running game with physics: the level controller's gathering and
-// teardown, the player controller's selection and drag forwarding, and the goal.
+// teardown, the player controller's selection and drag forwarding, the goal and the bonus basket.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -243,7 +243,7 @@ TEST_F(GoalTest, OnlyTheFirstBallCompletesTheLevelAndOnlyOnce) {
     EXPECT_EQ(M.Storage->CurrentLevel(), 3) << "the level rose once";
 }
 
-TEST_F(GoalTest, BonusBasketCountsTheBallsInsideItsBoxUntilDone) {
+TEST_F(GoalTest, BonusBasketCatchesAndParksTheBallsInsideItsBoxUntilDone) {
     start();
     engine::GameObject& go = GetScene().CreateGameObject("BonusBasket");
     go.SetActive(false);
@@ -264,11 +264,41 @@ TEST_F(GoalTest, BonusBasketCountsTheBallsInsideItsBoxUntilDone) {
     drop(Project::Core::eLayers::Ball, {7, 0.5f, 0});  // outside the box
     RunFor(0.5);
     EXPECT_EQ(bonus.Count, 2) << "balls only, inside the box only";
+    EXPECT_EQ(bonus.Coins(), 2 * bonus.CoinsPerBall);
 
-    bonus.IsDone = true;
+    std::vector<engine::Rigidbody*> caught;
+    for (engine::Rigidbody* body : GetScene().FindObjectsOfType<engine::Rigidbody>())
+        if (body->IsKinematic()) caught.push_back(body);
+    ASSERT_EQ(caught.size(), 2u) << "a caught ball is held kinematic";
+    RunFor(2);
+    for (const engine::Rigidbody* ball : caught) {
+        const engine::Vector3 offset = glm::abs(ball->GetTransform().Position() - engine::Vector3{4, 0, 0});
+        EXPECT_LT(std::max(offset.x, offset.z), 1) << "parked inside the box";
+        EXPECT_NEAR(ball->GetTransform().Position().y, 0.2f, 1e-3f) << "resting on the basket, by its radius";
+    }
+    EXPECT_GT(glm::length(caught[0]->GetTransform().Position() - caught[1]->GetTransform().Position()), 0.4f)
+        << "each on a spot of its own";
+    EXPECT_EQ(bonus.Count, 2) << "a parked ball counts once";
+
+    M.Game->RaiseOnLevelCompleted();
+    EXPECT_TRUE(bonus.IsDone) << "the win ends the catch";
     drop(Project::Core::eLayers::Ball, {4, 0.5f, -0.6f});
     RunFor(0.5);
-    EXPECT_EQ(bonus.Count, 2) << "no counting once done";
+    EXPECT_EQ(bonus.Count, 2) << "no catching once done";
+}
+
+TEST_F(GoalTest, AFullBonusBasketCatchesNoMore) {
+    start();
+    engine::GameObject& go = GetScene().CreateGameObject("BonusBasket");
+    go.SetActive(false);
+    GetScene().CreateGameObject("Basket", &go.GetTransform()).AddComponent<engine::MeshRenderer>();
+    auto& bonus = go.AddComponent<BonusGoal>();
+    bonus.m_BoxDetection = {4, 2, 4};
+    go.SetActive(true);
+    for (int i = 0; i <= BonusGoal::k_Capacity; ++i) drop(Project::Core::eLayers::Ball, {0.5f * (i - 3), 0.5f, 1.5f});
+    RunFor(0.5);
+    EXPECT_EQ(bonus.Count, BonusGoal::k_Capacity);
+    EXPECT_TRUE(bonus.IsDone);
 }
 
 TEST_F(GoalTest, TaggedPropIsUntaggedOnceItComesToRest) {

@@ -2,7 +2,8 @@
 // tutorial won by turning its plank onto the target; then levels 1 to 3 through the welcome
 // screen, the win screen's next button and its coins, a restart from the in-game HUD, the settings
 // switches, and a relaunch on the same data folder; a tap throwing a ball in the two tap-driven
-// modes; and the autoplayer winning the first levels.
+// modes; the bonus level's basket keeping the balls aimed at it and the win screen paying for
+// them; and the autoplayer winning the first levels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "config/GameConfig.h"
 #include "AutoPlayer.h"
 #include "gameplay/BallShooter.h"
+#include "gameplay/BonusGoal.h"
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Goal.h"
@@ -215,6 +217,7 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBon
         solveLevel();
         Shot(shot + "-play");
         scoreAndWin();
+        EXPECT_FALSE(object("Screens/Win/Root/Reward/Bonus").ActiveSelf()) << "no bonus basket, no bonus line";
         const int before = storage().CoinStash();
         tapNext(played < 3 ? 0.8 : 3.6);  // before and after its prompt faded in
         EXPECT_EQ(storage().CoinStash(), before + perLevel) << "next pays the base reward";
@@ -372,6 +375,72 @@ TEST_F(MainSceneScenarioTest, TheDragHintShowsTheGestureOfTheSelectedObstacle) {
     Step();
     EXPECT_TRUE(plank.IsMoved);
     EXPECT_FALSE(hand.GetGameObject().ActiveInHierarchy());
+    expectNoUnexpectedErrors();
+}
+
+TEST_F(MainSceneScenarioTest, TheBonusBasketKeepsTheBallsAimedAtItAndTheWinScreenPaysForEach) {
+    Prefs().SetInt(StorageKeys::HighScoreLevel, 5);
+    StartMainScene();
+    Step();
+    ASSERT_EQ(level().Name(), "Level_Bonus");
+    const BonusGoal* basket = level().GetGameObject().GetComponentInChildren<BonusGoal>();
+    ASSERT_NE(basket, nullptr);
+    DynamicObjects& plank = *level().DynamicObjects.front();
+    const engine::Vector2 anywhere{100, 500};  // the bonus level throws on a tap anywhere
+    tapToStart();
+
+    // The plank turned the mirror way of its target sends the balls right, into the bonus basket.
+    engine::Vector2 finger = screenPointOf(plank.GetTransform());
+    Touches().Down(finger);
+    Step();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (engine::Math::WrapAngle(plank.GetTransform().EulerAngles().y) <= -45) return true;
+            Touches().Move(finger += engine::Vector2{-fingerStep(), 0});
+            return false;
+        },
+        4));
+    Touches().Up();
+    Step();
+    constexpr int k_Aimed = 3;
+    for (int shot = 0; shot < k_Aimed; ++shot) {
+        tap(anywhere);
+        RunFor(1.5);
+    }
+    RunFor(3);
+    Shot("level5-bonus-basket");
+    EXPECT_EQ(basket->Count, k_Aimed) << "every ball aimed at the basket was caught";
+    const engine::Vector3 box = basket->m_BoxDetection * 0.5f;
+    const engine::Vector3 centre = basket->m_Basket->GetTransform().Position();
+    int inside = 0;
+    for (const engine::Transform* child : level().GetTransform().Children()) {
+        const engine::Vector3 offset = glm::abs(child->Position() - centre);
+        inside += child->Name() == "Ball" && offset.x < box.x && offset.y < box.y && offset.z < box.z;
+    }
+    EXPECT_EQ(inside, k_Aimed) << "seconds later they are still in the basket";
+    EXPECT_EQ(game().GameState, eGameState::Playing) << "the bonus basket is not the goal";
+
+    // Then the plank onto its target, and balls until one reaches the goal.
+    solveLevel();
+    int shots = 0;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (game().GameState == eGameState::Finished) return true;
+            if (++shots % 60 == 0) tap(anywhere);
+            return false;
+        },
+        10))
+        << "no ball scored";
+    ASSERT_TRUE(runUntil([&] { return winScreenOpen(); }, 1.5));
+    const int perLevel = Project::Core::GameConfig::Instance()->GamePlay.BonusRewardPerLevel;
+    const int total = perLevel + k_Aimed * basket->CoinsPerBall;
+    EXPECT_EQ(label("Screens/Win/Root/Reward/Bonus"),
+              "BONUS: 3 BALLS x +" + std::to_string(basket->CoinsPerBall) + " <sprite name=\"coin_icon\">");
+    EXPECT_EQ(label("Screens/Win/Root/Reward/Amount"), "+" + std::to_string(total) + " <sprite name=\"coin_icon\">")
+        << "the reward shown holds the bonus";
+    const int before = storage().CoinStash();
+    tapNext();
+    EXPECT_EQ(storage().CoinStash(), before + total) << "next pays the level's reward and the bonus";
     expectNoUnexpectedErrors();
 }
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "gameplay/BonusGoal.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/LevelController.h"
 #include "platform/assets/Registry.h"
 #include "platform/text/Text.h"
 #include "platform/tween/TransformTweens.h"
@@ -33,6 +35,7 @@ void hidePrompt(engine::UIText* label) {
 void Screen_Win::Describe(engine::Fields& f) {
     MenuScreenBase::Describe(f);
     f("Root", Root)("TapToNext", TapToNext)("m_RewardRoot", m_RewardRoot)("m_RewardCoinText", m_RewardCoinText);
+    f("m_BonusCoinText", m_BonusCoinText);
     f("m_HeaderRoot", m_HeaderRoot)("m_CoinStashText", m_CoinStashText)("m_ClaimRoot", m_ClaimRoot);
     f("m_ClaimBtn", m_ClaimBtn)("m_ClaimText", m_ClaimText)("m_CoinEndPoint", m_CoinEndPoint);
     f("m_CoinPrefab", m_CoinPrefab);
@@ -64,7 +67,9 @@ void Screen_Win::OnEnable() {
 
     StorageManager* storage = StorageManager::Instance();
     m_AwardMultiplier = 2 * storage->RewardMultiplierRejectionCount() + 3;
-    m_TotalCoins = HudSettings::GamePlay().BonusRewardPerLevel;
+    const BonusGoal* basket = bonusBasket();
+    m_TotalCoins = HudSettings::GamePlay().BonusRewardPerLevel + (basket ? basket->Coins() : 0);
+    showBonus(basket);
     if (m_RewardCoinText) m_RewardCoinText->SetText("+" + std::to_string(m_TotalCoins) + " " + k_CoinSprite);
 
     if (TapToNext) {
@@ -79,6 +84,21 @@ void Screen_Win::OnEnable() {
     if (m_CoinStashText) m_CoinStashText->SetText(k_CoinSprite + " " + std::to_string(m_CurrentCoins));
 
     playEntryAnimation();
+}
+
+const BonusGoal* Screen_Win::bonusBasket() {
+    const Core::LevelController* level = GameManager::Instance()->LevelController.Get();
+    return level ? level->GetGameObject().GetComponentInChildren<BonusGoal>() : nullptr;
+}
+
+void Screen_Win::showBonus(const BonusGoal* i_Basket) {
+    if (!m_BonusCoinText) return;
+    m_BonusCoinText->GetGameObject().SetActive(i_Basket != nullptr);
+    if (!i_Basket) return;
+    const int balls = i_Basket->Count;
+    m_BonusCoinText->SetText(engine::Text::Format("BONUS: {0} {1} x +{2} " + k_CoinSprite,
+                                                  {std::to_string(balls), balls == 1 ? "BALL" : "BALLS",
+                                                   std::to_string(i_Basket->CoinsPerBall)}));
 }
 
 void Screen_Win::playEntryAnimation() {

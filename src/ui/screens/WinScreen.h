@@ -5,7 +5,8 @@
 // balance and fades the "next" prompt in after HUD.NoThanksBtnDelay; the next button takes taps from
 // the moment the screen opens, while its prompt is still invisible.
 //
-// Reward arithmetic: base = GamePlay.BonusRewardPerLevel; multiplier = 2 x rejections + 3, so 3, 5
+// Reward arithmetic: base = GamePlay.BonusRewardPerLevel, plus what the level's bonus basket caught
+// (shown on m_BonusCoinText, hidden on levels without one); multiplier = 2 x rejections + 3, so 3, 5
 // or 7 (RewardMultiplierRejectionCount, in memory, clamped at 2). Next pays the base and counts one
 // more rejection; a claim pays base x multiplier and zeroes the rejections.
 //
@@ -17,7 +18,7 @@
 // default the offer never becomes available: it stays dimmed (alpha 0.5) and inert.
 //
 // Scene fields: Root (its first image is the backdrop), TapToNext (its first text label is the
-// prompt), m_RewardRoot, m_RewardCoinText, m_HeaderRoot, m_CoinStashText, m_ClaimRoot, m_ClaimBtn,
+// prompt), m_RewardRoot, m_RewardCoinText, m_BonusCoinText, m_HeaderRoot, m_CoinStashText, m_ClaimRoot, m_ClaimBtn,
 // m_ClaimText, m_CoinEndPoint, m_CoinPrefab. TapToNext's and m_ClaimRoot's objects carry a Scaler
 // pulse animator.
 #include <functional>
@@ -25,6 +26,8 @@
 #include "platform/routines/Routine.h"
 #include "platform/ui/UI.h"
 #include "ui/screens/MenuManager.h"
+
+class BonusGoal;
 
 namespace Project::UI {
 
@@ -63,6 +66,10 @@ public:
 
 private:
     void onCoinStashChanged();
+    /// The bonus basket of the level just won, or nullptr.
+    static const BonusGoal* bonusBasket();
+    /// Its catch on the bonus label; the label hides on levels without one.
+    void showBonus(const BonusGoal* i_Basket);
     void playEntryAnimation();
     engine::Routine claimArming();
     engine::UIText* promptLabel() const;
@@ -70,6 +77,7 @@ private:
 
     engine::Ref<engine::RectTransform> m_RewardRoot;
     engine::Ref<engine::UIText> m_RewardCoinText;
+    engine::Ref<engine::UIText> m_BonusCoinText;
     engine::Ref<engine::RectTransform> m_HeaderRoot;
     engine::Ref<engine::UIText> m_CoinStashText;
     engine::Ref<engine::RectTransform> m_ClaimRoot;
