@@ -2,8 +2,9 @@
 // tutorial won by turning its plank onto the target; then levels 1 to 3 through the welcome
 // screen, the win screen's next button and its coins, a restart from the in-game HUD, the settings
 // switches, and a relaunch on the same data folder; a tap throwing a ball in the two tap-driven
-// modes; the bonus level's basket keeping the balls aimed at it and the win screen paying for
-// them; and the autoplayer winning the first levels.
+// modes; a slider dragged far, stopping at the end of its range; the bonus level's basket keeping
+// the balls aimed at it and the win screen paying for them; and the autoplayer winning the first
+// levels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -376,6 +377,40 @@ TEST_F(MainSceneScenarioTest, TheDragHintShowsTheGestureOfTheSelectedObstacle) {
     EXPECT_TRUE(plank.IsMoved);
     EXPECT_FALSE(hand.GetGameObject().ActiveInHierarchy());
     expectNoUnexpectedErrors();
+}
+
+TEST_F(MainSceneScenarioTest, ASliderDraggedTwiceAcrossTheScreenStopsAtTheEndOfItsRange) {
+    Prefs().SetInt(StorageKeys::HighScoreLevel, 4);  // past the guided levels: it does not snap on the way
+    Prefs().SetInt(StorageKeys::LastLevelPrefabIndex, 0);
+    StartMainScene();
+    Step();
+    ASSERT_EQ(level().Name(), "Level_01");
+    DynamicObjects* gate = nullptr;
+    for (const engine::Ref<DynamicObjects>& obstacle : level().DynamicObjects)
+        if (obstacle->Name() == "Gate") gate = obstacle.Get();
+    ASSERT_NE(gate, nullptr);
+    const float start = gate->GetTransform().Position().z;
+    tapToStart();
+
+    // Pressed, then two long upward strokes, 800 to 300 pixels from the top of a 960-pixel window.
+    const engine::Vector2 screen = Touches().ScreenSize();
+    const float x = screenPointOf(gate->GetTransform()).x;
+    for (int stroke = 0; stroke < 2; ++stroke) {
+        engine::Vector2 finger{x, screen.y * (960 - 800) / 960};
+        Touches().Down(finger);
+        Step();
+        while (finger.y < screen.y * (960 - 300) / 960) {
+            Touches().Move(finger += engine::Vector2{0, fingerStep() * 3});
+            Step();
+        }
+        Touches().Up();
+        Step();
+    }
+    Shot("level4-slider-at-its-end");
+    const float most = gate->Vertical().Range.y;
+    EXPECT_NEAR(gate->GetTransform().Position().z, start + most, 1e-3f) << "pushed to the far end of its range";
+    const engine::Transform& wall = object("WallFar").GetTransform();
+    EXPECT_LT(gate->GetTransform().Position().z + 0.8f, wall.Position().z - 0.2f) << "its far face short of the wall";
 }
 
 TEST_F(MainSceneScenarioTest, TheBonusBasketKeepsTheBallsAimedAtItAndTheWinScreenPaysForEach) {
