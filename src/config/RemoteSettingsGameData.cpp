@@ -1,5 +1,6 @@
 #include "config/RemoteSettingsGameData.h"
 
+#include "platform/assets/JsonText.h"
 #include "platform/log/Log.h"
 
 namespace TessalySDKSlim {
@@ -16,15 +17,14 @@ void GameDataRemoteSettingsBase::Init(std::optional<std::string> i_JsonString,
 }
 
 void GameDataRemoteSettingsBase::SetJson(std::string_view i_JsonString) {
-    engine::Json json;
-    try {
-        json = engine::Json::parse(i_JsonString);
-    } catch (const engine::Json::parse_error& error) {
-        engine::Log::Error(std::string(k_SetJsonError) + error.what());
+    engine::JsonParse parsed = engine::ParseJson(i_JsonString);
+    if (!parsed.Value) {
+        engine::Log::Error(std::string(k_SetJsonError) + parsed.Error);
         return;
     }
+    const engine::Json& json = *parsed.Value;
     if (!json.is_object()) {
-        engine::Log::Error(std::string(k_SetJsonError) + "expected a JSON object, found " + json.dump());
+        engine::Log::Error(std::string(k_SetJsonError) + "expected a JSON object, found " + engine::JsonExcerpt(json));
         return;
     }
     engine::Fields reader = engine::Fields::Reader(json, "GameDataRemoteSettings", "");

@@ -55,7 +55,8 @@ TEST_F(GameDataRemoteSettingsTest, InitLoadsTheConfigurationThenOverwritesOnlyTh
 }
 
 TEST_F(GameDataRemoteSettingsTest, BadTextIsReportedAndChangesNothing) {
-    const std::vector<std::string> badTexts = {"{\"Lives\": 5", "not json", "[1, 2]", "42", ""};
+    const std::vector<std::string> badTexts = {"{\"Lives\": 5", "not json", "[1, 2]", "42", "",
+                                               "{\"Lives\": 1e999}", std::string(100'000, '[')};
     for (const std::string& text : badTexts) {
         TuningSettings settings;
         settings.LoadFromGameConfiguration();

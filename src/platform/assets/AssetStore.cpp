@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/assets/JsonText.h"
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -16,12 +17,8 @@ namespace {
 
 AssetStore* s_Current = nullptr;
 
-/// The parser's message without the library's "[json.exception.parse_error.101] " tag.
-std::string parseMessage(const Json::parse_error& e) {
-    std::string_view text = e.what();
-    if (const std::size_t tagEnd = text.find("] "); tagEnd != std::string_view::npos) text.remove_prefix(tagEnd + 2);
-    return std::string(text);
-}
+/// How many templates may be loading at once, each instancing the next (authored content needs a few).
+constexpr std::size_t k_MaxTemplateNesting = 16;
 
 /// Configuration assets have no objects to refer to; they may name templates.
 class ConfigResolver final : public ReferenceResolver {
@@ -78,11 +75,9 @@ AssetResult<const Json> AssetStore::readJson(const std::string& assetPath) const
     if (fs::is_regular_file(file, ec)) in.open(file, std::ios::binary);
     if (!in.is_open()) return fail<const Json>(assetPath + ": no such asset file under " + m_Root.string());
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    try {
-        return {std::make_shared<const Json>(Json::parse(text)), {}};
-    } catch (const Json::parse_error& e) {
-        return fail<const Json>(assetPath + ": malformed JSON: " + parseMessage(e));
-    }
+    JsonParse parsed = ParseJson(text);
+    if (!parsed.Value) return fail<const Json>(assetPath + ": " + parsed.Error);
+    return {std::make_shared<const Json>(std::move(*parsed.Value)), {}};
 }
 
 AssetResult<const Json> AssetStore::loadObject(std::string_view assetPath) {
@@ -103,6 +98,10 @@ AssetResult<const Template> AssetStore::LoadTemplate(std::string_view assetPath)
         // Not remembered: the outer load of this template goes on and succeeds.
         return fail<const Template>(std::string(assetPath) + ": template cycle: " + chain + std::string(assetPath));
     }
+    if (m_Loading.size() >= k_MaxTemplateNesting)
+        // Not remembered either: loaded from closer to the top, the same template is fine.
+        return fail<const Template>(std::string(assetPath) + ": templates instance one another more than " +
+                                    std::to_string(k_MaxTemplateNesting) + " deep: " + m_Loading.front() + " -> ...");
     const AssetResult<const Json> top = loadObject(assetPath);
     if (!top) return remember<const Template>(m_Templates, assetPath, {nullptr, top.Error});
     m_Loading.emplace_back(assetPath);
@@ -124,7 +123,7 @@ AssetResult<ConfigAsset> AssetStore::readConfig(const Json& top, const std::stri
     const auto type = top.find("$type");
     if (type == top.end() || !type->is_string())
         return fail<ConfigAsset>(assetPath + ": $type: expected the name of a configuration asset type, found " +
-                                 (type == top.end() ? "nothing" : type->dump()));
+                                 (type == top.end() ? "nothing" : JsonExcerpt(*type)));
     const ConfigAssetFactory factory = ConfigAssetRegistry::Find(type->get<std::string>());
     if (!factory)
         return fail<ConfigAsset>(assetPath + ": $type: unknown configuration asset type '" + type->get<std::string>() +

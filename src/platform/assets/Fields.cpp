@@ -36,9 +36,15 @@ void Fields::Error(std::string_view name, std::string_view message) const {
     if (m_Reporting == Reporting::Log) Log::Error(m_Source + ": " + PathOf(name) + ": " + std::string(message));
 }
 
+void Fields::RangeError(std::string_view name, std::string_view message) const {
+    Error(name, message);
+    m_OutOfRange->push_back(PathOf(name) + ": " + std::string(message));
+}
+
 Fields Fields::Nested(const Json& node, std::string_view name) const {
     Fields f = Reader(node, m_Source, PathOf(name), m_Resolver, m_Reporting);
     f.m_Errors = m_Errors;
+    f.m_OutOfRange = m_OutOfRange;
     return f;
 }
 
@@ -55,12 +61,14 @@ int Fields::ReportUnknownKeys() const {
 
 namespace detail {
 
-bool ReadFloats(const Json& v, float* out, int count) {
-    if (!v.is_array() || static_cast<int>(v.size()) != count) return false;
-    for (int i = 0; i < count; ++i)
-        if (!v[static_cast<std::size_t>(i)].is_number()) return false;
-    for (int i = 0; i < count; ++i) out[i] = v[static_cast<std::size_t>(i)].get<float>();
-    return true;
+FloatsRead ReadFloats(const Json& v, float* out, int count, double min, double max) {
+    if (!v.is_array() || static_cast<int>(v.size()) != count) return FloatsRead::WrongShape;
+    for (const Json& x : v)
+        if (!x.is_number()) return FloatsRead::WrongShape;
+    for (const Json& x : v)
+        if (!(x.get<double>() >= min && x.get<double>() <= max)) return FloatsRead::OutOfRange;
+    for (int i = 0; i < count; ++i) out[i] = static_cast<float>(v[static_cast<std::size_t>(i)].get<double>());
+    return FloatsRead::Done;
 }
 
 bool ReadColor(const Json& v, Color& out) {
@@ -74,18 +82,18 @@ bool ReadColor(const Json& v, Color& out) {
         return true;
     }
     float c[4] = {1, 1, 1, 1};
-    if (v.is_array() && v.size() == 3 && ReadFloats(v, c, 3)) {
+    if (v.is_array() && v.size() == 3 && ReadFloats(v, c, 3) == FloatsRead::Done) {
         out = {c[0], c[1], c[2], 1};
         return true;
     }
-    if (!ReadFloats(v, c, 4)) return false;
+    if (ReadFloats(v, c, 4) != FloatsRead::Done) return false;
     out = {c[0], c[1], c[2], c[3]};
     return true;
 }
 
 GameObject* ResolveObject(Fields& f, const Json& v, std::string_view name) {
     if (!v.is_string()) {
-        f.Error(name, "expected an object path, found " + v.dump());
+        f.Error(name, "expected an object path, found " + JsonExcerpt(v));
         return nullptr;
     }
     if (!f.Resolver()) {

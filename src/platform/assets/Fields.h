@@ -13,27 +13,37 @@
 // Ref<T> of a component type (an object path inside the template: "Child/Grandchild", "" for the
 // root) and TemplateRef (an asset path such as "templates/Ball.json").
 //
-// Reading never throws: a value of the wrong type is reported as an error line naming the file and
-// the JSON path, and the field keeps its value. Keys that name no field are reported too.
+// Numbers take a range, written where the field is described; without one a number may take any
+// value its type holds (a 1e300 is no float, a 3000000000 no int):
+//
+//     f("Reward", Reward, {0, 10'000})("Offset", Offset, {-100.f, 100.f});   // a Vector3: each component
+//
+// Reading never throws: a value of the wrong type or outside its range is reported as an error line
+// naming the file and the JSON path, and the field keeps its value. Values outside their range are
+// also listed (OutOfRange), for what must not run on them. Keys that name no field are reported too.
+#include <limits>
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "platform/assets/JsonText.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
+#include "platform/text/Text.h"
 
 namespace engine {
 
 class GameObject;
 class Component;
 struct Template;
-using Json = nlohmann::json;
 
 /// An asset path to an object template; resolved when the owning asset loads.
 struct TemplateRef {
@@ -57,6 +67,47 @@ public:
     virtual std::shared_ptr<const Template> LoadTemplate(std::string_view assetPath) = 0;
 };
 
+/// The values a number accepts, both ends included; by default every value of its type.
+template <class T>
+struct Range {
+    T Min = std::numeric_limits<T>::lowest();
+    T Max = std::numeric_limits<T>::max();
+};
+
+/// The range of a field that holds no number; it has no bounds.
+struct NotANumber {};
+
+namespace detail {
+template <class T>
+struct NumberOf {
+    using Type = std::conditional_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, T, NotANumber>;
+};
+template <>
+struct NumberOf<Vector2> {
+    using Type = float;
+};
+template <>
+struct NumberOf<Vector3> {
+    using Type = float;
+};
+template <>
+struct NumberOf<Vector4> {
+    using Type = float;
+};
+template <>
+struct NumberOf<Quaternion> {
+    using Type = float;
+};
+template <class T>
+struct NumberOf<std::vector<T>> : NumberOf<T> {};
+template <class T>
+struct NumberOf<std::optional<T>> : NumberOf<T> {};
+}  // namespace detail
+
+/// The range a field of type T takes: the range of its numbers (list elements, vector components).
+template <class T>
+using RangeOf = Range<typename detail::NumberOf<T>::Type>;
+
 class Fields {
 public:
     enum class Mode { Read, Write };
@@ -73,15 +124,20 @@ public:
     Mode GetMode() const { return m_Mode; }
 
     template <class T>
-    Fields& operator()(std::string_view name, T& value);
+    Fields& operator()(std::string_view name, T& value, const RangeOf<T>& range = {});
 
     /// Reports every key of the node that no field visited. Returns how many there were.
     int ReportUnknownKeys() const;
     /// Errors reported by this reader and the readers it made for nested records.
     int ErrorCount() const { return *m_Errors; }
+    /// The values refused for lying outside their range, as "JSON path: message", by this reader and
+    /// the readers it made for nested records.
+    const std::vector<std::string>& OutOfRange() const { return *m_OutOfRange; }
 
     // Used by the codecs.
     void Error(std::string_view name, std::string_view message) const;
+    /// An error that is also listed in OutOfRange.
+    void RangeError(std::string_view name, std::string_view message) const;
     Fields Nested(const Json& node, std::string_view name) const;
     ReferenceResolver* Resolver() const { return m_Resolver; }
     std::string PathOf(std::string_view name) const;
@@ -89,7 +145,7 @@ public:
 private:
     Fields() = default;
     template <class T>
-    bool read(const Json& v, T& value, std::string_view name);
+    bool read(const Json& v, T& value, std::string_view name, const RangeOf<T>& range);
     template <class T>
     Json write(const T& value);
 
@@ -102,6 +158,7 @@ private:
     Reporting m_Reporting = Reporting::Log;
     std::shared_ptr<std::set<std::string, std::less<>>> m_Visited;  // null when silent
     std::shared_ptr<int> m_Errors = std::make_shared<int>(0);
+    std::shared_ptr<std::vector<std::string>> m_OutOfRange = std::make_shared<std::vector<std::string>>();
 };
 
 // ---- codecs ----
@@ -125,14 +182,43 @@ struct IsRef<Ref<T>> : std::true_type {
 };
 
 namespace detail {
-bool ReadFloats(const Json& v, float* out, int count);
+enum class FloatsRead { Done, WrongShape, OutOfRange };
+/// `count` numbers from [min, max] into `out`; `out` is written only when all of them fit.
+FloatsRead ReadFloats(const Json& v, float* out, int count, double min = std::numeric_limits<float>::lowest(),
+                      double max = std::numeric_limits<float>::max());
 bool ReadColor(const Json& v, Color& out);
+
+/// True when the JSON integer `v` lies in [min, max].
+template <class T>
+bool IntegerWithin(const Json& v, T min, T max) {
+    if (v.is_number_unsigned()) {
+        const auto x = v.get<std::uint64_t>();
+        return std::cmp_greater_equal(x, min) && std::cmp_less_equal(x, max);
+    }
+    const auto x = v.get<std::int64_t>();
+    return std::cmp_greater_equal(x, min) && std::cmp_less_equal(x, max);
+}
+
+template <class T>
+std::string RangeText(const Range<T>& range) {
+    auto text = [](T x) {
+        if constexpr (std::is_integral_v<T>)
+            return Text::ToText(static_cast<long long>(x));
+        else
+            return Text::ToText(x);
+    };
+    return "from " + text(range.Min) + " to " + text(range.Max);
+}
+
+/// Fields that hold no number have no range to tell.
+inline std::string RangeText(const Range<NotANumber>&) { return {}; }
+
 GameObject* ResolveObject(Fields& f, const Json& v, std::string_view name);
 Component* FirstComponentMatching(GameObject& go, bool (*matches)(Component*));
 }  // namespace detail
 
 template <class T>
-Fields& Fields::operator()(std::string_view name, T& value) {
+Fields& Fields::operator()(std::string_view name, T& value, const RangeOf<T>& range) {
     if (m_Mode == Mode::Write) {
         (*m_Out)[std::string(name)] = write(value);
         return *this;
@@ -142,46 +228,69 @@ Fields& Fields::operator()(std::string_view name, T& value) {
     auto it = m_In->find(name);
     if (it == m_In->end()) return *this;
     T parsed = value;
-    if (read(*it, parsed, name)) value = std::move(parsed);
+    try {
+        if (read(*it, parsed, name, range)) value = std::move(parsed);
+    } catch (const Json::exception& e) {
+        // The checks above should leave the library nothing to throw; if it does, the field is refused.
+        Error(name, JsonErrorMessage(e));
+    }
     return *this;
 }
 
 template <class T>
-bool Fields::read(const Json& v, T& value, std::string_view name) {
+bool Fields::read(const Json& v, T& value, std::string_view name, const RangeOf<T>& range) {
     auto fail = [&](std::string_view expected) {
-        Error(name, std::string("expected ") + std::string(expected) + ", found " + v.dump());
+        Error(name, std::string("expected ") + std::string(expected) + ", found " + JsonExcerpt(v));
         return false;
+    };
+    auto outOfRange = [&](std::string_view expected) {
+        RangeError(name, std::string("expected ") + std::string(expected) + " " + detail::RangeText(range) +
+                             ", found " + JsonExcerpt(v));
+        return false;
+    };
+    auto readFloats = [&](float* out, int count, std::string_view expected, double min, double max) {
+        switch (detail::ReadFloats(v, out, count, min, max)) {
+            case detail::FloatsRead::WrongShape: return fail(expected);
+            case detail::FloatsRead::OutOfRange: return outOfRange(expected);
+            case detail::FloatsRead::Done: break;
+        }
+        return true;
     };
     if constexpr (std::is_same_v<T, bool>) {
         if (!v.is_boolean()) return fail("true or false");
         value = v.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-        if (v.is_number_integer()) {
+        // Any int: some enumerations are sets of bits.
+        if (v.is_number_integer() &&
+            detail::IntegerWithin(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
             value = static_cast<T>(v.get<int>());
             return true;
         }
         if (v.is_string())
             for (const auto& [e, text] : EnumNames<T>)
-                if (text == v.get<std::string>()) {
+                if (text == v.get_ref<const std::string&>()) {
                     value = e;
                     return true;
                 }
         return fail("one of the names of the enumeration or an integer");
     } else if constexpr (std::is_integral_v<T>) {
         if (!v.is_number_integer()) return fail("an integer");
-        value = v.get<T>();
+        if (!detail::IntegerWithin(v, range.Min, range.Max)) return outOfRange("an integer");
+        value = static_cast<T>(v.get<std::int64_t>());
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!v.is_number()) return fail("a number");
-        value = v.get<T>();
+        const double x = v.get<double>();
+        if (!(x >= range.Min && x <= range.Max)) return outOfRange("a number");
+        value = static_cast<T>(x);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!v.is_string()) return fail("a string");
         value = v.get<std::string>();
     } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
-        if (!detail::ReadFloats(v, &value[0], T::length()))
-            return fail("an array of " + std::to_string(T::length()) + " numbers");
+        return readFloats(&value[0], T::length(), "an array of " + std::to_string(T::length()) + " numbers",
+                          range.Min, range.Max);
     } else if constexpr (std::is_same_v<T, Quaternion>) {
         Vector3 euler;
-        if (!detail::ReadFloats(v, &euler[0], 3)) return fail("Euler angles [x, y, z]");
+        if (!readFloats(&euler[0], 3, "Euler angles [x, y, z]", range.Min, range.Max)) return false;
         value = Math::Euler(euler);
     } else if constexpr (std::is_same_v<T, Color>) {
         if (!detail::ReadColor(v, value)) return fail("a colour [r, g, b, a] or \"#RRGGBBAA\"");
@@ -190,12 +299,13 @@ bool Fields::read(const Json& v, T& value, std::string_view name) {
         T items;
         for (std::size_t i = 0; i < v.size(); ++i) {
             typename T::value_type item{};
-            if (read(v[i], item, std::string(name) + "[" + std::to_string(i) + "]")) items.push_back(std::move(item));
+            if (read(v[i], item, std::string(name) + "[" + std::to_string(i) + "]", range))
+                items.push_back(std::move(item));
         }
         value = std::move(items);
     } else if constexpr (IsOptional<T>::value) {
         typename T::value_type inner = value.value_or(typename T::value_type{});
-        if (!read(v, inner, name)) return false;
+        if (!read(v, inner, name, range)) return false;
         value = std::move(inner);
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         if (!v.is_string()) return fail("an asset path");

@@ -44,6 +44,16 @@ public:
     TemplateParser(const std::string& source, AssetStore& store) : m_Source(source), m_Store(store) {}
 
     void ParseNode(const Json& node, const std::string& path, TemplateNode& out) {
+        try {
+            parseNode(node, path, out);
+        } catch (const Json::exception& e) {
+            // Every value is checked before it is used; should the library still object, the node stops here.
+            error(path, JsonErrorMessage(e));
+        }
+    }
+
+private:
+    void parseNode(const Json& node, const std::string& path, TemplateNode& out) {
         out.CreateObject = &createPlainObject;
         reportUnknownKeys(node, path);
         Fields f = Fields::Reader(node, m_Source, path);
@@ -55,7 +65,6 @@ public:
         parseChildren(node, path, out);
     }
 
-private:
     void error(const std::string& path, std::string_view message) const {
         Log::Error(m_Source + ": " + (path.empty() ? "" : path + ": ") + std::string(message));
     }
@@ -70,13 +79,13 @@ private:
         if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < k_LayerCount) return v.get<int>();
         if (v.is_string())
             if (auto it = layerNames().find(v.get<std::string>()); it != layerNames().end()) return it->second;
-        error(path, "expected a layer number 0..31 or a layer name, found " + v.dump());
+        error(path, "expected a layer number 0..31 or a layer name, found " + JsonExcerpt(v));
         return std::nullopt;
     }
 
     void parseInstance(const Json& v, const std::string& path, TemplateNode& out) const {
         if (!v.is_string()) {
-            error(path, "expected an asset path, found " + v.dump());
+            error(path, "expected an asset path, found " + JsonExcerpt(v));
             return;
         }
         out.Instance = m_Store.LoadTemplate(v.get<std::string>()).Value;
@@ -94,7 +103,7 @@ private:
         const Json& object = isRect ? *rect : *transform;
         const std::string objectPath = join(path, isRect ? "rect" : "transform");
         if (!object.is_object()) {
-            error(objectPath, "expected an object, found " + object.dump());
+            error(objectPath, "expected an object, found " + JsonExcerpt(object));
             return;
         }
         Fields f = Fields::Reader(object, m_Source, objectPath);
@@ -121,7 +130,7 @@ private:
         const auto list = node.find("components");
         if (list == node.end()) return;
         if (!list->is_array()) {
-            error(join(path, "components"), "expected an array, found " + list->dump());
+            error(join(path, "components"), "expected an array, found " + JsonExcerpt(*list));
             return;
         }
         for (std::size_t i = 0; i < list->size(); ++i) {
@@ -132,13 +141,13 @@ private:
 
     std::optional<TemplateComponent> parseComponent(const Json& item, const std::string& path) const {
         if (!item.is_object()) {
-            error(path, "expected an object, found " + item.dump());
+            error(path, "expected an object, found " + JsonExcerpt(item));
             return std::nullopt;
         }
         const auto type = item.find("type");
         if (type == item.end() || !type->is_string()) {
             error(join(path, "type"),
-                  "expected a component type name, found " + (type == item.end() ? "nothing" : type->dump()));
+                  "expected a component type name, found " + (type == item.end() ? "nothing" : JsonExcerpt(*type)));
             return std::nullopt;
         }
         TemplateComponent c;
@@ -154,7 +163,7 @@ private:
             if (enabled->is_boolean())
                 c.Enabled = enabled->get<bool>();
             else
-                error(join(path, "enabled"), "expected true or false, found " + enabled->dump());
+                error(join(path, "enabled"), "expected true or false, found " + JsonExcerpt(*enabled));
             values.erase(enabled);
         }
         return c;
@@ -164,14 +173,14 @@ private:
         const auto list = node.find("children");
         if (list == node.end()) return;
         if (!list->is_array()) {
-            error(join(path, "children"), "expected an array, found " + list->dump());
+            error(join(path, "children"), "expected an array, found " + JsonExcerpt(*list));
             return;
         }
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& child = (*list)[i];
             const std::string childPath = indexed(path, "children", i);
             if (!child.is_object()) {
-                error(childPath, "expected an object, found " + child.dump());
+                error(childPath, "expected an object, found " + JsonExcerpt(child));
                 continue;
             }
             ParseNode(child, childPath, out.Children.emplace_back());
