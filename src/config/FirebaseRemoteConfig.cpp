@@ -113,7 +113,7 @@ void FirebaseRemoteConfigBase::flushDeviceConfigIfNeeded() {
 }
 
 void FirebaseRemoteConfigBase::Describe(engine::Fields& f) {
-    f("FetchTimeSpanHours", FetchTimeSpanHours)("FlushDeviceConfig", FlushDeviceConfig);
+    f("FetchTimeSpanHours", FetchTimeSpanHours, {0, 24 * 365})("FlushDeviceConfig", FlushDeviceConfig);
     f("ConfigVersion", ConfigVersion)("MaxContinueAmount", MaxContinueAmount)("ABTestVersion", ABTestVersion);
     f("IsAdsEnabled", IsAdsEnabled)("IsBannerEnabled", IsBannerEnabled)("IsInterstitialEnabled", IsInterstitialEnabled);
     f("IsRewardVideosEnabled", IsRewardVideosEnabled)("InterstitalSessionStartEnabled", InterstitalSessionStartEnabled);

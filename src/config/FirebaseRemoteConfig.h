@@ -19,12 +19,13 @@ using FirebaseRemoteConfigUpdatedEvent = std::function<void(bool i_IsUpdated)>;
 
 class FirebaseRemoteConfigBase {
 public:
-    /// A value keyed in the preference store; an absent key reads as the default.
+    /// A value keyed in the preference store; an absent key reads as the default. A number's default may be
+    /// authored within its range.
     template <class T>
     class FirebaseGenericValueType {
     public:
-        FirebaseGenericValueType(std::string i_Key, T i_DefaultValue)
-            : Key(std::move(i_Key)), m_DefaultValue(std::move(i_DefaultValue)) {}
+        FirebaseGenericValueType(std::string i_Key, T i_DefaultValue, engine::RangeOf<T> i_Range = {})
+            : Key(std::move(i_Key)), m_DefaultValue(std::move(i_DefaultValue)), m_Range(i_Range) {}
         virtual ~FirebaseGenericValueType() = default;
         FirebaseGenericValueType(const FirebaseGenericValueType&) = default;
         FirebaseGenericValueType& operator=(const FirebaseGenericValueType&) = default;
@@ -40,11 +41,14 @@ public:
             if (i_UpdateValue) SetValue(m_DefaultValue);
         }
 
-        void Describe(engine::Fields& f) { f("Key", Key)("m_DefaultValue", m_DefaultValue); }
+        void Describe(engine::Fields& f) { f("Key", Key)("m_DefaultValue", m_DefaultValue, m_Range); }
 
         /// The preference-store key and the remote parameter name.
         std::string Key;
         T m_DefaultValue;
+
+    private:
+        engine::RangeOf<T> m_Range;
     };
 
     /// Stored as int 1 or 0; true only when the stored int is 1.
@@ -109,7 +113,7 @@ public:
     /// A build with another value wipes the stored remote values once.
     std::string FlushDeviceConfig = "1";
     FirebaseStringValue ConfigVersion{"ConfigVersion", "0.1"};
-    FirebaseIntValue MaxContinueAmount{"MaxContinueAmount", 1};
+    FirebaseIntValue MaxContinueAmount{"MaxContinueAmount", 1, {0, 100}};
     FirebaseStringValue ABTestVersion{"ABTestVersion", ""};
     FirebaseBoolValue IsAdsEnabled{"IsAdsEnabled", true};
     FirebaseBoolValue IsBannerEnabled{"IsBannerEnabled", false};
@@ -117,13 +121,13 @@ public:
     FirebaseBoolValue IsRewardVideosEnabled{"IsRewardVideosEnabled", true};
     /// Interstitial at the start of a run (the key is spelled so).
     FirebaseBoolValue InterstitalSessionStartEnabled{"InterstitalSessionStartEnabled", false};
-    FirebaseIntValue InterstitialLevelCompleteCounter{"InterstitialLevelCompleteCounter", 0};
-    FirebaseIntValue InterstitialLevelFailedCounter{"InterstitialLevelFailedCounter", 0};
-    FirebaseIntValue InterstitialMinLevel{"InterstitialMinLevel", 0};
+    FirebaseIntValue InterstitialLevelCompleteCounter{"InterstitialLevelCompleteCounter", 0, {0, 10'000}};
+    FirebaseIntValue InterstitialLevelFailedCounter{"InterstitialLevelFailedCounter", 0, {0, 10'000}};
+    FirebaseIntValue InterstitialMinLevel{"InterstitialMinLevel", 0, {0, 1'000'000}};
     /// Seconds between rewarded videos.
-    FirebaseIntValue RewardVideoCoolDown{"RewardVideoCoolDown", 0};
+    FirebaseIntValue RewardVideoCoolDown{"RewardVideoCoolDown", 0, {0, 86'400}};
     /// Seconds between interstitials.
-    FirebaseIntValue InterstitialCoolDown{"InterstitialCoolDown", 0};
+    FirebaseIntValue InterstitialCoolDown{"InterstitialCoolDown", 0, {0, 86'400}};
     FirebaseBoolValue IsTestSuiteEnabled{"IsTestSuiteEnabled", false};
     FirebaseBoolValue IsRateUsEnabled{"IsRateUsEnabled", true};
     /// The effective value of every key, filled by SetDefaults.

@@ -13,28 +13,49 @@ DEFLECT_REGISTER_CONFIG_ASSET(GameConfig);
 
 using engine::Text::ToText;
 
+using engine::Range;
+
+// The values each number may take: wide enough for any tuning, narrow enough that coin sums, waits,
+// loops and divisions stay sound. A value outside its range stops the start-up (Problems).
+constexpr Range<float> k_Seconds{0, 60};
+constexpr Range<float> k_FrameTimeMultiplier{0, 100};
+constexpr Range<float> k_FogDensity{0, 1};
+constexpr Range<float> k_Volume{0, 1};
+constexpr Range<float> k_OutlineWidth{0, 100};
+constexpr Range<float> k_SceneUnits{-1000, 1000};
+constexpr Range<float> k_Degrees{-3600, 3600};
+constexpr Range<int> k_Coins{0, 10'000};
+constexpr Range<int> k_LevelInterval{1, 10'000};
+constexpr Range<int> k_PoseIndex{0, 1000};
+
 void DebugVariablesEditor::Describe(engine::Fields& f) { f("GodMode", GodMode); }
 
 void InputVariablesEditor::Describe(engine::Fields& f) {
-    f("TouchUpWindowTime", TouchUpWindowTime)("DragSensitivity", DragSensitivity)("Type", Type);
+    f("TouchUpWindowTime", TouchUpWindowTime, k_Seconds)("DragSensitivity", DragSensitivity, {0.01f, 100})(
+        "Type", Type);
 }
 
 void SoundData::Describe(engine::Fields& f) {
-    f("Description", Description)("AudioClip", AudioClip)("MaxValue", MaxValue)("MinValue", MinValue);
+    f("Description", Description)("AudioClip", AudioClip)("MaxValue", MaxValue, k_Volume)("MinValue", MinValue,
+                                                                                           k_Volume);
 }
 
-void OutlineWidthAndColor::Describe(engine::Fields& f) { f("Color", Color)("Width", Width); }
+void OutlineWidthAndColor::Describe(engine::Fields& f) { f("Color", Color)("Width", Width, k_OutlineWidth); }
 
 void GamePlayVariablesEditor::Describe(engine::Fields& f) {
-    f("StandardDeltaTimeMultiplier", StandardDeltaTimeMultiplier)(
-        "TransitionDeltaTimeMultiplier", TransitionDeltaTimeMultiplier)("SimulationSpeed", SimulationSpeed)(
-        "SoundFX", SoundFX)("FogRateAtStartGame", FogRateAtStartGame)("FogRateAtGamePlay", FogRateAtGamePlay)(
-        "NLevelForBonus", NLevelForBonus)("NLevelForGifts", NLevelForGifts)("BonusRewardPerLevel", BonusRewardPerLevel)(
-        "BaseCoinGiftReward", BaseCoinGiftReward)("IsHighlightingEnabled", IsHighlightingEnabled)(
-        "SelectedObject", SelectedObject)("UnselectedObject", UnselectedObject)(
-        "ShowNotGreaterThanLevel", ShowNotGreaterThanLevel)("PositionThreshold", PositionThreshold)(
-        "RotationThreshold", RotationThreshold)("TraceObject", TraceObject)("IsCharacterEnabled", IsCharacterEnabled)(
-        "ShotInterval", ShotInterval);
+    f("StandardDeltaTimeMultiplier", StandardDeltaTimeMultiplier, k_FrameTimeMultiplier);
+    f("TransitionDeltaTimeMultiplier", TransitionDeltaTimeMultiplier, k_FrameTimeMultiplier);
+    // No gravity leaves every ball floating: no level could be won.
+    f("SimulationSpeed", SimulationSpeed, {0.1f, 10});
+    f("SoundFX", SoundFX)("FogRateAtStartGame", FogRateAtStartGame, k_FogDensity);
+    f("FogRateAtGamePlay", FogRateAtGamePlay, k_FogDensity);
+    f("NLevelForBonus", NLevelForBonus, k_LevelInterval)("NLevelForGifts", NLevelForGifts, k_LevelInterval);
+    f("BonusRewardPerLevel", BonusRewardPerLevel, k_Coins)("BaseCoinGiftReward", BaseCoinGiftReward, k_Coins);
+    f("IsHighlightingEnabled", IsHighlightingEnabled)("SelectedObject", SelectedObject);
+    f("UnselectedObject", UnselectedObject)("ShowNotGreaterThanLevel", ShowNotGreaterThanLevel, {0, 1'000'000});
+    f("PositionThreshold", PositionThreshold, {0, 100})("RotationThreshold", RotationThreshold, {0, 180});
+    f("TraceObject", TraceObject)("IsCharacterEnabled", IsCharacterEnabled);
+    f("ShotInterval", ShotInterval, {0.05f, 60});
 }
 
 const SoundData& GamePlayVariablesEditor::GetSoundDataRandom() const {
@@ -60,11 +81,13 @@ const VisualFXData& LevelsVariablesEditor::GetVFXData(std::string_view descripti
 }
 
 void HUDVariablesEditor::Describe(engine::Fields& f) {
-    f("FadingInSpeed", FadingInSpeed)("FadingOutSpeed", FadingOutSpeed)("TransitionInSpeed", TransitionInSpeed)(
-        "TransitionOutSpeed", TransitionOutSpeed)("ScaleInSpeed", ScaleInSpeed)("ScaleOutSpeed", ScaleOutSpeed)(
-        "MaxBulletToShow", MaxBulletToShow)("ShowLevelId", ShowLevelId)("FlatteringMessages", FlatteringMessages)(
-        "StartMessages", StartMessages)("NoThanksBtnDelay", NoThanksBtnDelay)(
-        "ContinueOfferDuration", ContinueOfferDuration);
+    f("FadingInSpeed", FadingInSpeed, k_Seconds)("FadingOutSpeed", FadingOutSpeed, k_Seconds);
+    f("TransitionInSpeed", TransitionInSpeed, k_Seconds)("TransitionOutSpeed", TransitionOutSpeed, k_Seconds);
+    f("ScaleInSpeed", ScaleInSpeed, k_Seconds)("ScaleOutSpeed", ScaleOutSpeed, k_Seconds);
+    // Each marker is an object made whenever the level map is drawn.
+    f("MaxBulletToShow", MaxBulletToShow, {0, 50})("ShowLevelId", ShowLevelId);
+    f("FlatteringMessages", FlatteringMessages)("StartMessages", StartMessages);
+    f("NoThanksBtnDelay", NoThanksBtnDelay, k_Seconds)("ContinueOfferDuration", ContinueOfferDuration, k_Seconds);
 }
 
 void PlayerVariablesEditor::Describe(engine::Fields& f) {
@@ -72,15 +95,18 @@ void PlayerVariablesEditor::Describe(engine::Fields& f) {
 }
 
 void CameraTransformData::Describe(engine::Fields& f) {
-    f("CameraRotation", CameraRotation)("CameraPosition", CameraPosition)("RootPosition", RootPosition)(
-        "RootRotation", RootRotation)("CameraFieldOfView", CameraFieldOfView);
+    f("CameraRotation", CameraRotation, k_Degrees)("CameraPosition", CameraPosition, k_SceneUnits);
+    f("RootPosition", RootPosition, k_SceneUnits)("RootRotation", RootRotation, k_Degrees);
+    f("CameraFieldOfView", CameraFieldOfView, {1, 179});
 }
 
 void CameraVariablesEditor::Describe(engine::Fields& f) {
-    f("EdgePan", EdgePan)("CameraMoveTime", CameraMoveTime)("RotationsPerMinute", RotationsPerMinute)(
-        "PreStartGameCameraIndex", PreStartGameCameraIndex)("StartGameCameraIndex", StartGameCameraIndex)(
-        "GameplayCameraIndex", GameplayCameraIndex)("TransitionEase", TransitionEase)(
-        "m_TransformDatas", m_TransformDatas)("m_CameraIndex", m_CameraIndex);
+    f("EdgePan", EdgePan, k_SceneUnits)("CameraMoveTime", CameraMoveTime, k_Seconds);
+    f("RotationsPerMinute", RotationsPerMinute, {-1000, 1000});
+    f("PreStartGameCameraIndex", PreStartGameCameraIndex, k_PoseIndex);
+    f("StartGameCameraIndex", StartGameCameraIndex, k_PoseIndex)("GameplayCameraIndex", GameplayCameraIndex, k_PoseIndex);
+    // Clamped into the pose list when used.
+    f("TransitionEase", TransitionEase)("m_TransformDatas", m_TransformDatas)("m_CameraIndex", m_CameraIndex);
 }
 
 const CameraTransformData& CameraVariablesEditor::TransformData() {
@@ -100,7 +126,9 @@ std::string ResolutionData::NameLabel() const {
 
 std::string ResolutionData::ToText() const { return Name + " " + NameLabel(); }
 
-void ResolutionData::Describe(engine::Fields& f) { f("Name", Name)("Width", Width)("Height", Height)("DPI", DPI); }
+void ResolutionData::Describe(engine::Fields& f) {
+    f("Name", Name)("Width", Width, {0, 100'000})("Height", Height, {0, 100'000})("DPI", DPI, {0, 10'000});
+}
 
 const ResolutionData* ResolutionsData::GetResolutionData(int width, int height) const {
     for (const ResolutionData& r : m_ResolutionDatas)
@@ -155,8 +183,15 @@ std::vector<std::string> GameConfig::Problems() const {
     if (Camera.StartGameCameraIndex < 0 || Camera.StartGameCameraIndex >= static_cast<int>(Camera.m_TransformDatas.size()))
         problems.push_back("Camera.StartGameCameraIndex: no pose " + ToText(Camera.StartGameCameraIndex) + " among " +
                            ToText(static_cast<int>(Camera.m_TransformDatas.size())) + " in Camera.m_TransformDatas");
-    for (std::string& p : problems) p = AssetPath() + ": " + p;
-    return problems;
+    std::vector<std::string> all = ConfigAsset::Problems();
+    for (const std::string& p : problems) {
+        std::string line = AssetPath() + ": " + p;
+        // A field whose authored value was refused for its range is named once, by that refusal.
+        const std::string field = line.substr(0, line.find(": ", AssetPath().size() + 2) + 2);
+        if (std::none_of(all.begin(), all.end(), [&](const std::string& a) { return a.starts_with(field); }))
+            all.push_back(std::move(line));
+    }
+    return all;
 }
 
 std::vector<std::string> GameConfig::StartupProblems() {

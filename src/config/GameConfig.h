@@ -208,10 +208,10 @@ public:
 
     void Describe(engine::Fields& f) override;
 
-    /// What the game cannot run without, one line each naming the field: template lists that are
-    /// empty or name missing templates, no SoundFX, no "ImpactGround" effect, bonus or gift intervals
-    /// below 1, no camera pose at StartGameCameraIndex.
-    std::vector<std::string> Problems() const;
+    /// What the game cannot run on, one line each naming the field: values outside their range,
+    /// template lists that are empty or name missing templates, no SoundFX, no "ImpactGround" effect,
+    /// bonus or gift intervals below 1, no camera pose at StartGameCameraIndex.
+    std::vector<std::string> Problems() const override;
     /// Problems() of the asset, or why there is none; empty when the game can start.
     static std::vector<std::string> StartupProblems();
 };

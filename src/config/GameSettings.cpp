@@ -35,7 +35,9 @@ void RateUsEditor::SetIsRateUsEnabled(bool value) {
     if (RemoteSettingsManager* remote = remoteSettings()) remote->FirebaseRemoteConfig.IsRateUsEnabled.SetValue(value);
 }
 
-void RateUsEditor::Describe(engine::Fields& f) { f("RateUsLevels", RateUsLevels)("RateUsPopupMode", RateUsPopupMode); }
+void RateUsEditor::Describe(engine::Fields& f) {
+    f("RateUsLevels", RateUsLevels, {1, 1'000'000})("RateUsPopupMode", RateUsPopupMode);
+}
 
 void GameSettings::Describe(engine::Fields& f) {
     Project::Core::DescribeSection(f, "General", General);

@@ -70,7 +70,8 @@ void RemoteSettingsManager::ClearPreferences() {
 
 void RemoteSettingsManager::Describe(engine::Fields& f) {
     Singleton::Describe(f);
-    f("FirebaseRemoteConfigTimeout", FirebaseRemoteConfigTimeout)("IgnoreRemoteConfigInEditor", IgnoreRemoteConfigInEditor);
+    f("FirebaseRemoteConfigTimeout", FirebaseRemoteConfigTimeout, {0, 60});
+    f("IgnoreRemoteConfigInEditor", IgnoreRemoteConfigInEditor);
     f("FirebaseRemoteConfig", FirebaseRemoteConfig);
 }
 

@@ -1,6 +1,7 @@
 #include "core/GameStartup.h"
 
 #include "config/GameConfig.h"
+#include "config/GameSettings.h"
 #include "core/DontDestroyOnLoad.h"
 #include "core/Singleton.h"
 #include "platform/assets/AssetStore.h"
@@ -16,6 +17,8 @@ constexpr const char* k_MainScene = "scenes/main.json";
 bool StartGame(engine::Scene& scene, std::string* error) {
     std::string problems;
     for (const std::string& line : Project::Core::GameConfig::StartupProblems()) problems += line + "\n";
+    if (const GameSettings* settings = GameSettings::Instance())
+        for (const std::string& line : settings->Problems()) problems += line + "\n";
     auto main = engine::AssetStore::Current().LoadTemplate(k_MainScene);
     if (!main) problems += main.Error + "\n";
     if (!problems.empty()) {

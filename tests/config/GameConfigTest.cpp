@@ -126,10 +126,10 @@ TEST_F(GameConfigTest, SeveralAssetsOfTheTypeUseTheFirstInPathOrder) {
 TEST_F(GameConfigTest, ProblemsNameMissingTemplatesEmptyListsAndBadValues) {
     load("incomplete");
     const std::vector<std::string> expected{
+        "GameConfig.json: GamePlay.NLevelForGifts: expected an integer from 1 to 10000, found 0",
         "GameConfig.json: Levels.LevelPrefabs[1]: no template at 'templates/levels/Level_02.json'",
         "GameConfig.json: Player.BallsPrefabs: the list is empty",
         "GameConfig.json: Levels.VisualFX: no entry is described \"ImpactGround\"",
-        "GameConfig.json: GamePlay.NLevelForGifts: must be 1 or more, is 0",
     };
     EXPECT_EQ(GameConfig::StartupProblems(), expected);
 }

@@ -136,6 +136,7 @@ AssetResult<ConfigAsset> AssetStore::readConfig(const Json& top, const std::stri
     f("$type", typeName);
     asset->Describe(f);
     f.ReportUnknownKeys();
+    asset->m_OutOfRange = f.OutOfRange();
     return {std::move(asset), {}};
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/Fields.h"
 #include "platform/assets/Registry.h"
@@ -29,10 +30,19 @@ public:
     virtual void Describe(Fields&) {}
     /// The asset path it was loaded from ("config/GameConfig.json").
     const std::string& AssetPath() const { return m_AssetPath; }
+    /// Why the game must not run on this asset, one line each naming the file and the field: here, the
+    /// values the file gives outside their field's range (those fields kept their construction values).
+    virtual std::vector<std::string> Problems() const {
+        std::vector<std::string> problems;
+        for (const std::string& line : m_OutOfRange) problems.push_back(m_AssetPath + ": " + line);
+        return problems;
+    }
 
 private:
     friend class AssetStore;
     std::string m_AssetPath;
+    /// Fields::OutOfRange of the read.
+    std::vector<std::string> m_OutOfRange;
 };
 
 using ConfigAssetFactory = std::shared_ptr<ConfigAsset> (*)();

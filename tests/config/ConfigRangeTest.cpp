@@ -1,0 +1,114 @@
+// Configuration numbers outside their field's range: one patch of a good asset each. The value is
+// refused with an error line naming the file and the field, and the game does not start on it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "config/FirebaseRemoteConfig.h"
+#include "config/GameConfig.h"
+#include "config/GameSettings.h"
+#include "support/GameFixture.h"
+#include "support/Paths.h"
+
+using namespace Project::Core;
+using TessalySDKSlim::GameSettings;
+
+namespace {
+
+struct RangeCase {
+    const char* Name;
+    /// The fixture folder under gameconfig/ and the asset in it that is patched.
+    const char* Folder;
+    const char* File;
+    std::string Find;
+    std::string Replace;
+    /// The start-up problem.
+    std::string Problem;
+    /// The error line when the load says more than the problem; else the problem is the line.
+    std::string Line;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.Name; }
+
+const std::string k_NoConfig =
+    "no GameConfig asset (a JSON file with \"$type\": \"GameConfig\") under the asset folder";
+
+const RangeCase k_Cases[] = {
+    {"CoinRewardThatOverflowsSums", "good", "GameConfig.json", "\"BonusRewardPerLevel\": 25",
+     "\"BonusRewardPerLevel\": 2147483647",
+     "GameConfig.json: GamePlay.BonusRewardPerLevel: expected an integer from 0 to 10000, found 2147483647", ""},
+    {"NoGravity", "good", "GameConfig.json", "\"SimulationSpeed\": 1.0", "\"SimulationSpeed\": 0",
+     "GameConfig.json: GamePlay.SimulationSpeed: expected a number from 0.1 to 10, found 0", ""},
+    {"ShotsWithoutPause", "good", "GameConfig.json", "\"ShotInterval\": 1.0", "\"ShotInterval\": 0",
+     "GameConfig.json: GamePlay.ShotInterval: expected a number from 0.05 to 60, found 0", ""},
+    {"NegativeBonusInterval", "good", "GameConfig.json", "\"NLevelForBonus\": 5", "\"NLevelForBonus\": -3",
+     "GameConfig.json: GamePlay.NLevelForBonus: expected an integer from 1 to 10000, found -3", ""},
+    {"DragsThatMoveNothing", "good", "GameConfig.json", "\"DragSensitivity\": 1.5", "\"DragSensitivity\": 0",
+     "GameConfig.json: Input.DragSensitivity: expected a number from 0.01 to 100, found 0", ""},
+    {"ALevelMapOfAMillionMarkers", "good", "GameConfig.json", "\"MaxBulletToShow\": 5", "\"MaxBulletToShow\": 1000000",
+     "GameConfig.json: HUD.MaxBulletToShow: expected an integer from 0 to 50, found 1000000", ""},
+    {"CameraPoseFarAway", "good", "GameConfig.json", "-12", "-1e30",
+     "GameConfig.json: Camera.m_TransformDatas[0].CameraPosition: expected an array of 3 numbers from -1000 to 1000, "
+     "found [0,9,-1e+30]",
+     ""},
+    {"NumberBeyondDouble", "good", "GameConfig.json", "\"ShotInterval\": 1.0", "\"ShotInterval\": 1e999", k_NoConfig,
+     "GameConfig.json: GamePlay.ShotInterval: number overflow parsing '1e999'"},
+    {"RateUsLevelBeyondAnyPlayer", "none", "GameSettings.json", "9\n", "9000000\n",
+     "GameSettings.json: RateUs.RateUsLevels[1]: expected an integer from 1 to 1000000, found 9000000", ""},
+};
+
+class ConfigRangeTest : public test::GameFixture, public ::testing::WithParamInterface<RangeCase> {
+protected:
+    test::TempFolder m_Assets;
+
+    /// The fixture folder with the case's patch applied.
+    void usePatchedAssets(const RangeCase& c) {
+        std::filesystem::copy(test::FixturesRoot() / "gameconfig" / c.Folder, m_Assets.Path(),
+                              std::filesystem::copy_options::recursive);
+        const std::filesystem::path file = m_Assets.Path() / c.File;
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::string patched = text.str();
+        const std::size_t at = patched.find(c.Find);
+        ASSERT_NE(at, std::string::npos) << c.Find;
+        std::ofstream(file) << patched.replace(at, c.Find.size(), c.Replace);
+        UseAssets(m_Assets.Path());
+    }
+
+    std::vector<std::string> problems(const RangeCase& c) {
+        if (std::string_view(c.File) == "GameSettings.json") {
+            const GameSettings* settings = GameSettings::Instance();
+            return settings ? settings->Problems() : std::vector<std::string>{"no GameSettings"};
+        }
+        return GameConfig::StartupProblems();
+    }
+};
+
+}  // namespace
+
+TEST_P(ConfigRangeTest, IsAnErrorLineAndAStartUpProblemNamingTheField) {
+    const RangeCase& c = GetParam();
+    usePatchedAssets(c);
+    EXPECT_EQ(problems(c), std::vector<std::string>{c.Problem});
+    const std::string line = c.Line.empty() ? c.Problem : c.Line;
+    EXPECT_TRUE(Logs.Contains(engine::LogLevel::Error, line)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, ConfigRangeTest, ::testing::ValuesIn(k_Cases),
+                         [](const ::testing::TestParamInfo<RangeCase>& row) { return std::string(row.param.Name); });
+
+TEST(RemoteDefaultRange, AnAuthoredDefaultOutsideItsRangeIsRefusedAndKeepsTheBuildsDefault) {
+    engine::CaptureSink log;
+    TessalySDKSlim::FirebaseRemoteConfig config;
+    const engine::Json authored = engine::Json::parse(
+        R"({"MaxContinueAmount": {"m_DefaultValue": 2147483647}, "RewardVideoCoolDown": {"m_DefaultValue": 30}})");
+    engine::Fields f = engine::Fields::Reader(authored, "main.json", "FirebaseRemoteConfig");
+    config.Describe(f);
+    EXPECT_EQ(config.MaxContinueAmount.m_DefaultValue, 1);
+    EXPECT_EQ(config.RewardVideoCoolDown.m_DefaultValue, 30) << "a default within its range is taken";
+    const std::string line =
+        "FirebaseRemoteConfig.MaxContinueAmount.m_DefaultValue: expected an integer from 0 to 100, found 2147483647";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "main.json: " + line));
+    EXPECT_EQ(f.OutOfRange(), std::vector<std::string>{line});
+}
