@@ -15,6 +15,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/routines/Routine.h"
+#include "platform/text/Text.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -48,6 +49,17 @@ engine::GameObject* instantiate(const engine::TemplateRef* source, std::string_v
     if (source && *source) return &engine::Instantiate(*source->Target);
     engine::Log::Error("GameConfig has no template for " + std::string(wanted));
     return nullptr;
+}
+
+/// An error line for each reason the level just made cannot be won; it is played all the same, so
+/// the developer keys and the restart still lead on.
+void reportUnwinnable(int level, const std::string& source, const engine::GameObject& root) {
+    std::vector<std::string> reasons = Project::Core::LevelController::WhyUnwinnable(root);
+    if (engine::PhysicsWorld::Exists() && !(engine::Physics::Gravity().y < 0))
+        reasons.push_back("gravity does not pull the balls down (GamePlay.SimulationSpeed " +
+                          engine::Text::ToText(GameConfig::Instance()->GamePlay.SimulationSpeed) + ")");
+    for (const std::string& reason : reasons)
+        engine::Log::Error("level " + std::to_string(level) + " (" + source + ") cannot be won: " + reason);
 }
 
 const engine::TemplateRef* firstOf(const std::vector<engine::TemplateRef>& list) {
@@ -149,8 +161,10 @@ void GameManager::createLevel() {
     const bool isNewLevel = CurrentLevel != level;
     if (!isNewLevel) spawnPlayer();
     const engine::TemplateRef* levelTemplate = chooseLevelTemplate(level, isNewLevel);
-    if (engine::GameObject* root = instantiate(levelTemplate, "level " + std::to_string(level)))
+    if (engine::GameObject* root = instantiate(levelTemplate, "level " + std::to_string(level))) {
         LevelController = root->GetComponent<Project::Core::LevelController>();
+        reportUnwinnable(level, levelTemplate->Path, *root);
+    }
     if (isNewLevel) {
         CurrentLevel = level;
         const int players = static_cast<int>(GameConfig::Instance()->Player.PlayerPrefabs.size());

@@ -1,11 +1,14 @@
 #include "gameplay/LevelController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gameplay/BallShooter.h"
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Goal.h"
 #include "platform/assets/Registry.h"
+#include "platform/text/Text.h"
 
 namespace Project::Core {
 
@@ -42,6 +45,38 @@ void LevelController::OnDestroy() {
     GameManagerBase::OnGameReset.Unsubscribe(*this);
     GameManagerBase::OnLevelReset.Unsubscribe(*this);
     GameManagerBase::OnLevelStarted.Unsubscribe(*this);
+}
+
+namespace {
+
+/// Why `part` stands where no ball can reach it, or nothing.
+std::optional<std::string> misplaced(const engine::Component& part, const engine::GameObject& root) {
+    const engine::Vector3 at = part.GetGameObject().GetTransform().Position();
+    const float distance = glm::distance(at, root.GetTransform().Position());
+    if (distance <= LevelController::k_PlayAreaRadius) return std::nullopt;  // false for NaN as well
+    return std::string(part.TypeName()) + " '" + part.GetGameObject().Name() + "' stands at (" +
+           engine::Text::ToText(at.x) + ", " + engine::Text::ToText(at.y) + ", " + engine::Text::ToText(at.z) +
+           "), outside the play area (" + engine::Text::ToText(LevelController::k_PlayAreaRadius) +
+           " units around the level)";
+}
+
+}  // namespace
+
+std::vector<std::string> LevelController::WhyUnwinnable(const engine::GameObject& root) {
+    std::vector<std::string> reasons;
+    if (!root.GetComponent<LevelController>()) reasons.emplace_back("no LevelController on its top object");
+    const Goal* goal = root.GetComponentInChildren<Goal>();
+    if (!goal)
+        reasons.emplace_back("no active Goal");
+    else if (!goal->m_Trigger)
+        reasons.emplace_back("its Goal has no trigger (m_Trigger)");
+    const Project::Core::BallShooter* shooter = root.GetComponentInChildren<Project::Core::BallShooter>();
+    if (!shooter) reasons.emplace_back("no active BallShooter");
+    for (const engine::Component* part : {static_cast<const engine::Component*>(goal),
+                                          static_cast<const engine::Component*>(shooter)})
+        if (part)
+            if (std::optional<std::string> reason = misplaced(*part, root)) reasons.push_back(std::move(*reason));
+    return reasons;
 }
 
 bool LevelController::IsAllInPlaced() const {

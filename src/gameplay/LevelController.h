@@ -4,6 +4,7 @@
 // and its ball launcher, wires the launcher, and listens to the game and level resets, on which it
 // unwires the launcher and destroys the level root. So every reset tears the level down before the
 // game manager builds the next one; a second teardown is harmless.
+#include <string>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -32,6 +33,12 @@ public:
     bool IsAllInPlaced() const;
     /// The first gathered object not yet in place, or nullptr.
     Project::Core::DynamicObjects* GetDynamicObject() const;
+
+    /// How far from a level's top object its launcher and goal may stand; levels span a few units.
+    static constexpr float k_PlayAreaRadius = 100;
+    /// Why the level made at `root` cannot be won, one reason each: no LevelController on it, no active
+    /// Goal with a trigger or no active BallShooter beneath it, or one of them outside the play area.
+    static std::vector<std::string> WhyUnwinnable(const engine::GameObject& root);
 
     void OnDestroy() override;
 
