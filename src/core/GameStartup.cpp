@@ -21,6 +21,9 @@ bool StartGame(engine::Scene& scene, std::string* error) {
         for (const std::string& line : settings->Problems()) problems += line + "\n";
     auto main = engine::AssetStore::Current().LoadTemplate(k_MainScene);
     if (!main) problems += main.Error + "\n";
+    // The managers' settings (the remote defaults among them) are authored on the main scene.
+    if (main)
+        for (const std::string& line : engine::OutOfRangeValues(*main.Value)) problems += line + "\n";
     if (!problems.empty()) {
         if (error) *error = problems;
         return false;

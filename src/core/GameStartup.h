@@ -9,8 +9,9 @@ class Scene;
 
 namespace TessalySDKSlim {
 
-/// Checks the configuration assets (GameConfig, GameSettings: their Problems), then instantiates the main scene ("scenes/main.json") into `scene`,
-/// waking every root in one start-up pass; reloading the scene builds it again the same way.
+/// Checks the configuration assets (GameConfig, GameSettings: their Problems) and the numbers authored
+/// on the main scene (OutOfRangeValues), then instantiates the main scene ("scenes/main.json") into
+/// `scene`, waking every root in one start-up pass; reloading the scene builds it again the same way.
 /// False with the reasons (one per line) when the game cannot start.
 bool StartGame(engine::Scene& scene, std::string* error);
 

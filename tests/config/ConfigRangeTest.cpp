@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/FirebaseRemoteConfig.h"
 #include "config/GameConfig.h"
 #include "config/GameSettings.h"
+#include "core/GameStartup.h"
 #include "support/GameFixture.h"
 #include "support/Paths.h"
 
@@ -98,17 +98,29 @@ TEST_P(ConfigRangeTest, IsAnErrorLineAndAStartUpProblemNamingTheField) {
 INSTANTIATE_TEST_SUITE_P(Config, ConfigRangeTest, ::testing::ValuesIn(k_Cases),
                          [](const ::testing::TestParamInfo<RangeCase>& row) { return std::string(row.param.Name); });
 
-TEST(RemoteDefaultRange, AnAuthoredDefaultOutsideItsRangeIsRefusedAndKeepsTheBuildsDefault) {
-    engine::CaptureSink log;
-    TessalySDKSlim::FirebaseRemoteConfig config;
-    const engine::Json authored = engine::Json::parse(
-        R"({"MaxContinueAmount": {"m_DefaultValue": 2147483647}, "RewardVideoCoolDown": {"m_DefaultValue": 30}})");
-    engine::Fields f = engine::Fields::Reader(authored, "main.json", "FirebaseRemoteConfig");
-    config.Describe(f);
-    EXPECT_EQ(config.MaxContinueAmount.m_DefaultValue, 1);
-    EXPECT_EQ(config.RewardVideoCoolDown.m_DefaultValue, 30) << "a default within its range is taken";
-    const std::string line =
-        "FirebaseRemoteConfig.MaxContinueAmount.m_DefaultValue: expected an integer from 0 to 100, found 2147483647";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "main.json: " + line));
-    EXPECT_EQ(f.OutOfRange(), std::vector<std::string>{line});
+class RemoteDefaultRangeTest : public test::GameFixture {
+protected:
+    test::TempFolder m_Assets;
+};
+
+TEST_F(RemoteDefaultRangeTest, ADefaultOnTheMainSceneOutsideItsRangeStopsTheStartUp) {
+    std::filesystem::copy(engine::AssetStore::DefaultRoot(), m_Assets.Path(), std::filesystem::copy_options::recursive);
+    const std::filesystem::path scene = m_Assets.Path() / "scenes/main.json";
+    std::stringstream text;
+    text << std::ifstream(scene).rdbuf();
+    std::string patched = text.str();
+    const std::string manager = R"({"type": "RemoteSettingsManager")";
+    const std::size_t at = patched.find(manager);
+    ASSERT_NE(at, std::string::npos);
+    patched.insert(at + manager.size(), R"(, "FirebaseRemoteConfig": {"MaxContinueAmount": {"m_DefaultValue": 2147483647}})");
+    std::ofstream(scene) << patched;
+    UseAssets(m_Assets.Path());
+
+    std::string error;
+    EXPECT_FALSE(TessalySDKSlim::StartGame(GetScene(), &error));
+    const std::string refusal =
+        ".FirebaseRemoteConfig.MaxContinueAmount.m_DefaultValue: expected an integer from 0 to 100, found 2147483647";
+    EXPECT_TRUE(error.starts_with("scenes/main.json: ")) << error;
+    EXPECT_NE(error.find(refusal), std::string::npos) << error;
+    EXPECT_TRUE(Logs.ContainsPrefix("scenes/main.json: ")) << "the refusal is an error line as well";
 }

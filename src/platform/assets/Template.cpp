@@ -260,11 +260,15 @@ public:
             Fields f = Fields::Reader(r.Fields->Values, r.Owner->Source, r.Fields->Path, &resolver,
                                       checking ? Fields::Reporting::Log : Fields::Reporting::Silent);
             r.Target->Describe(f);
-            if (checking) f.ReportUnknownKeys();
+            if (!checking) continue;
+            f.ReportUnknownKeys();
+            for (const std::string& line : f.OutOfRange()) m_OutOfRange.push_back(r.Owner->Source + ": " + line);
         }
     }
 
     const std::vector<GameObject*>& SceneRoots() const { return m_SceneRoots; }
+    /// Values of the checked template refused for their range, as error lines.
+    const std::vector<std::string>& OutOfRange() const { return m_OutOfRange; }
 
 private:
     struct PendingRead {
@@ -317,16 +321,33 @@ private:
     const Template* m_Checked;
     std::vector<PendingRead> m_Reads;
     std::vector<GameObject*> m_SceneRoots;
+    std::vector<std::string> m_OutOfRange;
 };
 
 /// Builds the template once in a scene of its own, without waking anything, so that every fault of
 /// its fields (references included) is reported when it loads rather than at each instantiation.
-void check(const Template& t) {
+/// Returns the values of its fields refused for their range.
+std::vector<std::string> check(const Template& t) {
     Scene scratch;
     Scene::AwakeSuspension suspension(scratch);
     TreeBuilder builder(scratch, &t);
     builder.Build(t, nullptr);
     builder.ReadFields();
+    return builder.OutOfRange();
+}
+
+void collectOutOfRange(const Template& t, std::vector<const Template*>& seen, std::vector<std::string>& lines);
+
+void collectOutOfRange(const TemplateNode& node, std::vector<const Template*>& seen, std::vector<std::string>& lines) {
+    if (node.Instance) collectOutOfRange(*node.Instance, seen, lines);
+    for (const TemplateNode& child : node.Children) collectOutOfRange(child, seen, lines);
+}
+
+void collectOutOfRange(const Template& t, std::vector<const Template*>& seen, std::vector<std::string>& lines) {
+    if (std::find(seen.begin(), seen.end(), &t) != seen.end()) return;
+    seen.push_back(&t);
+    lines.insert(lines.end(), t.OutOfRange.begin(), t.OutOfRange.end());
+    collectOutOfRange(t.Root, seen, lines);
 }
 
 struct Placement {
@@ -362,8 +383,15 @@ std::shared_ptr<const Template> ParseTemplate(const Json& top, std::string sourc
     t->Source = std::move(source);
     t->Store = &store;
     TemplateParser(t->Source, store).ParseNode(top, "", t->Root);
-    check(*t);
+    t->OutOfRange = check(*t);
     return t;
+}
+
+std::vector<std::string> OutOfRangeValues(const Template& t) {
+    std::vector<const Template*> seen;
+    std::vector<std::string> lines;
+    collectOutOfRange(t, seen, lines);
+    return lines;
 }
 
 GameObject& Instantiate(Scene& scene, const Template& source, Transform* parent) {

@@ -81,10 +81,16 @@ struct Template {
     TemplateNode Root;
     /// Loads the templates its fields reference; must outlive the template.
     AssetStore* Store = nullptr;
+    /// The error lines of its component fields refused for lying outside their range.
+    std::vector<std::string> OutOfRange;
 };
 
 /// Reads and checks a template from its JSON object, reporting every fault; `source` names it in error lines.
 std::shared_ptr<const Template> ParseTemplate(const Json& top, std::string source, AssetStore& store);
+
+/// The OutOfRange lines of the template and of every template it instances: settings that whatever
+/// must not run on them checks before it starts.
+std::vector<std::string> OutOfRangeValues(const Template& t);
 
 /// A fresh copy of the template under `parent` (nullptr: the scene root). The whole tree is built
 /// and its fields read before anything wakes; then what is active wakes in one execution-order pass.
