@@ -21,9 +21,8 @@
 // Reading never throws: a value of the wrong type or outside its range is reported as an error line
 // naming the file and the JSON path, and the field keeps its value. Values outside their range are
 // also listed (OutOfRange), for what must not run on them. Keys that name no field are reported too.
-#include <limits>
-#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
