@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/assets/Registry.h"
+#include "platform/math/Saturating.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/sdk/UrlOpener.h"
@@ -27,12 +28,8 @@ void reportNoStore(std::string_view key) {
     engine::Log::Error("StorageManager: no preference store is open; '" + std::string(key) + "' was not saved");
 }
 
-/// Truncates toward zero, saturating at the limits of a 32-bit int.
-int saturatedSeconds(double seconds) {
-    constexpr double k_Max = std::numeric_limits<int>::max();
-    constexpr double k_Min = std::numeric_limits<int>::min();
-    return static_cast<int>(std::clamp(seconds, k_Min, k_Max));
-}
+/// Counters read back from the store may hold anything: one more never wraps past the top.
+int plusOne(int counter) { return engine::Saturating::Add(counter, 1); }
 
 /// A stored date-time text; the minimum date-time when it does not parse.
 DateTime parseOrMin(const std::string& text) { return DateTime::Parse(text).value_or(DateTime::MinValue()); }
@@ -73,7 +70,7 @@ void StorageManagerBase::writeBool(std::string_view key, bool value) { writeInt(
 
 void StorageManagerBase::OnAwakeEvent() {
     Singleton::OnAwakeEvent();
-    SetGameLaunchCount(GameLaunchCount() + 1);
+    SetGameLaunchCount(plusOne(GameLaunchCount()));
     if (DateInstalled() == k_UnSet) SetDateInstalled(DateTime::Now().ToText());
     checkDay(Keys::LastRewardVideoTimeStampString, Keys::TotalVideosWatchedInDay,
              "TotalVideosWatchedInDay: Different Day! Total Videos watched in previous day: {0} resetting to: 0");
@@ -161,8 +158,8 @@ int StorageManagerBase::GameOverSessionAttempts() const { return m_GameOverSessi
 
 void StorageManagerBase::SetGameOverSessionAttempts(int value) {
     if (value > m_GameOverSessionAttempts) {
-        SetCurrentLevelAttempts(CurrentLevelAttempts() + 1);
-        SetTotalAttempts(TotalAttempts() + 1);
+        SetCurrentLevelAttempts(plusOne(CurrentLevelAttempts()));
+        SetTotalAttempts(plusOne(TotalAttempts()));
         m_IsFirstAttempt = false;
     }
     m_GameOverSessionAttempts = value;
@@ -192,12 +189,12 @@ void StorageManagerBase::SetLastInterstitialTimeStamp(const DateTime& value) {
 }
 
 int StorageManagerBase::TimeFromLastRewardVideo() const {
-    const int seconds = saturatedSeconds(DateTime::SecondsBetween(LastRewardVideoTimeStamp(), DateTime::Now()));
+    const int seconds = engine::Saturating::FromReal(DateTime::SecondsBetween(LastRewardVideoTimeStamp(), DateTime::Now()));
     return seconds <= 1 ? 1 : seconds;
 }
 
 int StorageManagerBase::TimeFromLastInterstitial() const {
-    const int seconds = saturatedSeconds(DateTime::SecondsBetween(LastInterstitialTimeStamp(), DateTime::Now()));
+    const int seconds = engine::Saturating::FromReal(DateTime::SecondsBetween(LastInterstitialTimeStamp(), DateTime::Now()));
     return seconds <= 0 ? std::numeric_limits<int>::max() : seconds;
 }
 
@@ -240,6 +237,8 @@ void StorageManager::SetRewardMultiplierRejectionCount(int value) {
     m_RewardMultiplierRejectionCount = std::min(value, 2);
 }
 
-void StorageManager::Add500Coins() { SetCoinStash(CoinStash() + 500); }
+void StorageManager::AddToCoinStash(int amount) { SetCoinStash(engine::Saturating::Add(CoinStash(), amount)); }
+
+void StorageManager::Add500Coins() { AddToCoinStash(500); }
 
 }  // namespace TessalySDKSlim

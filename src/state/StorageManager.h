@@ -7,7 +7,7 @@
 // launch, and the two ad day counters reset once 24 hours have passed since their time stamps. The
 // game flow starts earlier and reaches this manager through Instance() before that has run.
 //
-// Values are stored unchanged (no range checks). Unparseable date-time texts never raise: elapsed
+// Values are stored unchanged (no range checks); only sums saturate at the int range (coins, counters). Unparseable date-time texts never raise: elapsed
 // days give -1, time stamps give DateTime::MinValue().
 #include <string>
 #include <string_view>
@@ -139,6 +139,8 @@ public:
     void SetLastPlayerPrefabIndex(int value);
     int CoinStash() const;
     void SetCoinStash(int value);
+    /// CoinStash + amount, staying at the end of the int range rather than wrapping past it.
+    void AddToCoinStash(int amount);
     /// In memory; a write keeps at most 2.
     int RewardMultiplierRejectionCount() const;
     void SetRewardMultiplierRejectionCount(int value);

@@ -2,6 +2,8 @@
 // fades and tints replacing each other, and the press feedback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,18 @@ TEST_F(EffectsTest, LongCountsAccelerateBothWays) {
             EXPECT_GE(steps[i], steps[i - 1]) << "step " << i << " of " << from << " to " << to;
         EXPECT_LE(steps.front(), 3);
         EXPECT_GE(steps[steps.size() - 2], 2 * steps.front()) << "the steps have at least doubled by the end";
+    }
+}
+
+// Near the ends of the int range a float cannot hold every count: the count must still step and end on its target.
+TEST_F(EffectsTest, CountsAtTheEndsOfTheIntRangeEndOnTheirTarget) {
+    constexpr int k_Max = std::numeric_limits<int>::max();
+    constexpr int k_Min = std::numeric_limits<int>::min();
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{k_Max - 1000, k_Max}, {k_Min + 1000, k_Min}}) {
+        const std::vector<int> shown = Numbers(Count(from, to));
+        ASSERT_GT(shown.size(), 10u) << from << " to " << to << ": steps, not a jump";
+        EXPECT_EQ(shown.back(), to);
+        for (int n : shown) EXPECT_TRUE(n >= std::min(from, to) && n <= std::max(from, to)) << n;
     }
 }
 

@@ -4,6 +4,7 @@
 // balance change while the screen is hidden.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,30 @@ TEST_F(WinScreenTest, AvailableOfferPaysBaseTimesMultiplierAndStartsTheOffersOve
     }
     WinLevel();
     EXPECT_EQ(Text("Win/Root/Claim/Label"), "<size=58>CLAIM X3") << "a claim starts the offers over";
+}
+
+// A reward past the int range fills the balance to the top instead of wrapping it negative, on either path.
+TEST_F(WinScreenTest, HugeRewardsFillTheBalanceToTheTopOfTheIntRange) {
+    constexpr int k_Max = std::numeric_limits<int>::max();
+    struct Case {
+        const char* Button;
+        int Base;
+        int Balance;
+    };
+    StartGame();
+    Win().IsClaimAvailable = [] { return true; };
+    for (const Case& c : {Case{"Win/Root/Next", k_Max, 175}, Case{"Win/Root/Claim/Button", 1'000'000'000, 0}}) {
+        Config().GamePlay.BonusRewardPerLevel = c.Base;
+        Storage().SetCoinStash(c.Balance);
+        WinLevel();
+        Step();
+        Tap(c.Button);
+        RunFor(k_Press + 2.05);
+        EXPECT_EQ(Storage().CoinStash(), k_Max) << c.Button;
+        EXPECT_FALSE(WinShown()) << c.Button << ": paid and went on";
+    }
+    EXPECT_EQ(Text("Win/Root/Claim/Label"), "<size=65>+2147483647 " + k_Coin)
+        << "X5 after the declined offer: the extra 4e9 stays at the top too";
 }
 
 TEST_F(WinScreenTest, BalanceChangeWhileHiddenStartsNothing) {

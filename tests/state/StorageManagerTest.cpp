@@ -249,6 +249,41 @@ TEST_F(StorageTest, CoinWritesRaiseTheChangeListOncePerWrite) {
     EXPECT_EQ(Events.Names(), std::vector<std::string>{"coins"});
 }
 
+// Sums stay at the end of the int range instead of wrapping past it: a huge reward never makes a balance negative.
+TEST_F(StorageTest, CoinSumsSaturateAtTheIntRange) {
+    constexpr int k_Max = std::numeric_limits<int>::max();
+    constexpr int k_Min = std::numeric_limits<int>::min();
+    StorageManager& s = launch();
+    struct Case {
+        int Balance;
+        int Amount;
+        int Result;
+    };
+    for (const Case& c : {Case{175, k_Max, k_Max}, Case{k_Max, 1, k_Max}, Case{-175, k_Min, k_Min},
+                          Case{k_Max, k_Min, -1}, Case{120, 500, 620}}) {
+        s.SetCoinStash(c.Balance);
+        s.AddToCoinStash(c.Amount);
+        EXPECT_EQ(s.CoinStash(), c.Result) << c.Balance << " + " << c.Amount;
+    }
+    s.SetCoinStash(k_Max - 100);
+    s.Add500Coins();
+    EXPECT_EQ(s.CoinStash(), k_Max);
+}
+
+// A stored counter may hold anything (an old build, a hand-edited store): counting on from the top stays there.
+TEST_F(StorageTest, CountersAtTheTopOfTheIntRangeStayThere) {
+    constexpr int k_Max = std::numeric_limits<int>::max();
+    launch();
+    Prefs().SetInt(Keys::GameLaunchCount, k_Max);
+    StorageManager& s = relaunch();
+    EXPECT_EQ(s.GameLaunchCount(), k_Max);
+    s.SetTotalAttempts(k_Max);
+    s.SetCurrentLevelAttempts(k_Max);
+    s.SetGameOverSessionAttempts(1);
+    EXPECT_EQ(s.TotalAttempts(), k_Max);
+    EXPECT_EQ(s.CurrentLevelAttempts(), k_Max);
+}
+
 TEST_F(StorageTest, RewardRejectionsAreCappedAtTwo) {
     StorageManager& s = launch();
     for (const auto& [written, read] : {std::pair{5, 2}, {2, 2}, {1, 1}, {-1, -1}}) {

@@ -1,5 +1,6 @@
 #include "ui/effects/GameObjectUtility.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,9 +141,11 @@ Routine GameObjectUtility::AnimateCoinCount(Ref<UIText> i_Text, int i_Current, i
     float elapsed = k_CountStartElapsed;
     while (i_Current != i_Target) {
         elapsed += Time::DeltaTime();
-        const float next = Math::MoveTowards(static_cast<float>(i_Current), static_cast<float>(i_Target),
-                                             elapsed / k_CountSecondsPerUnit);
-        i_Current = static_cast<int>(next);  // toward zero
+        // In double: a float holds too few of the ints near the ends of the range, so a count there stalled or
+        // rounded past the end. Each step lands between the current value and the target, so it fits an int.
+        const double step = elapsed / k_CountSecondsPerUnit;
+        const double gap = static_cast<double>(i_Target) - i_Current;
+        i_Current = std::abs(gap) <= step ? i_Target : static_cast<int>(i_Current + std::copysign(step, gap));
         if (i_Text) i_Text->SetText(i_Prefix + std::to_string(i_Current) + i_Suffix);
         co_await NextFrame();
     }

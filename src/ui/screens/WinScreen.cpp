@@ -6,6 +6,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "platform/assets/Registry.h"
+#include "platform/math/Saturating.h"
 #include "platform/text/Text.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/UITweens.h"
@@ -140,7 +141,7 @@ void Screen_Win::OnTapToNext() {
     m_ViewedAds = false;
     StorageManager* storage = StorageManager::Instance();
     storage->SetRewardMultiplierRejectionCount(storage->RewardMultiplierRejectionCount() + 1);
-    storage->SetCoinStash(storage->CoinStash() + m_TotalCoins);
+    storage->AddToCoinStash(m_TotalCoins);
 }
 
 void Screen_Win::ClaimBonus() {
@@ -151,10 +152,10 @@ void Screen_Win::ClaimBonus() {
 
     auto paid = [this] {
         StorageManager* storage = StorageManager::Instance();
-        const int total = m_TotalCoins * m_AwardMultiplier;
-        if (m_ClaimText) m_ClaimText->SetText("<size=65>+" + std::to_string(total - m_TotalCoins) + " " + k_CoinSprite);
+        const int extra = engine::Saturating::Multiply(m_TotalCoins, m_AwardMultiplier - 1);
+        if (m_ClaimText) m_ClaimText->SetText("<size=65>+" + std::to_string(extra) + " " + k_CoinSprite);
         storage->SetRewardMultiplierRejectionCount(0);
-        storage->SetCoinStash(storage->CoinStash() + total);
+        storage->AddToCoinStash(engine::Saturating::Multiply(m_TotalCoins, m_AwardMultiplier));
         if (TapToNext) {
             TapToNext->SetInteractable(false);
             auto* next = TapToNext->GetGameObject().GetComponent<engine::RectTransform>();
