@@ -31,6 +31,10 @@ void reportNoStore(std::string_view key) {
 /// Counters read back from the store may hold anything: one more never wraps past the top.
 int plusOne(int counter) { return engine::Saturating::Add(counter, 1); }
 
+int secondsSince(const DateTime& stamp) {
+    return engine::Saturating::FromReal(DateTime::SecondsBetween(stamp, DateTime::Now()));
+}
+
 /// A stored date-time text; the minimum date-time when it does not parse.
 DateTime parseOrMin(const std::string& text) { return DateTime::Parse(text).value_or(DateTime::MinValue()); }
 
@@ -189,12 +193,12 @@ void StorageManagerBase::SetLastInterstitialTimeStamp(const DateTime& value) {
 }
 
 int StorageManagerBase::TimeFromLastRewardVideo() const {
-    const int seconds = engine::Saturating::FromReal(DateTime::SecondsBetween(LastRewardVideoTimeStamp(), DateTime::Now()));
+    const int seconds = secondsSince(LastRewardVideoTimeStamp());
     return seconds <= 1 ? 1 : seconds;
 }
 
 int StorageManagerBase::TimeFromLastInterstitial() const {
-    const int seconds = engine::Saturating::FromReal(DateTime::SecondsBetween(LastInterstitialTimeStamp(), DateTime::Now()));
+    const int seconds = secondsSince(LastInterstitialTimeStamp());
     return seconds <= 0 ? std::numeric_limits<int>::max() : seconds;
 }
 

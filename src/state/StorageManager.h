@@ -7,8 +7,9 @@
 // launch, and the two ad day counters reset once 24 hours have passed since their time stamps. The
 // game flow starts earlier and reaches this manager through Instance() before that has run.
 //
-// Values are stored unchanged (no range checks); only sums saturate at the int range (coins, counters). Unparseable date-time texts never raise: elapsed
-// days give -1, time stamps give DateTime::MinValue().
+// Values are stored unchanged (no range checks); only sums (coins, counters) stay inside the int
+// range instead of wrapping. Unparseable date-time texts never raise: elapsed days give -1, time
+// stamps give DateTime::MinValue().
 #include <string>
 #include <string_view>
 
