@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sdk/DesktopSdks.h"
+#include "support/SmallDisk.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,6 +27,18 @@ std::vector<std::string> Dumps(const CallRecorder& record) {
     std::vector<std::string> dumps;
     for (const OrderedJson& call : record.Calls()) dumps.push_back(call.dump());
     return dumps;
+}
+
+// Every line of the file a whole JSON object.
+void ExpectWholeLines(const fs::path& file) {
+    for (const std::string& line : ReadLines(file))
+        EXPECT_TRUE(OrderedJson::accept(line)) << "a torn line: " << line.substr(0, 60);
+}
+
+std::size_t ErrorLines(const CaptureSink& log) {
+    std::size_t errors = 0;
+    for (const auto& line : log.Lines()) errors += line.Level == LogLevel::Error;
+    return errors;
 }
 
 }  // namespace
@@ -108,6 +121,53 @@ TEST_F(SdkRecordTest, AFileOfAnEarlierRunIsAppendedToNotReplaced) {
               (std::vector<std::string>{R"({"call":"Open","url":"a"})", R"({"call":"Open","url":"b"})"}));
 }
 
+// A full disk takes part of a long line: the line is cut off again, so the file only ever holds whole lines, the
+// next launch appends onto a line of its own, and writing goes on once there is space again.
+TEST_F(SdkRecordTest, OnAFullDiskARecordIsWrittenWholeOrNotAtAll) {
+    test::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::string longUrl(10000, 'x');
+    CaptureSink log;
+    {
+        RecordingUrlOpener url(disk.Path());
+        url.Open("a");
+        disk.Fill();
+        url.Open(longUrl);
+        url.Open(longUrl + "y");
+        EXPECT_EQ(ErrorLines(log), 1u) << "reported once, not per record";
+        EXPECT_TRUE(log.ContainsPrefix("CallRecorder: cannot write '"));
+        EXPECT_EQ(url.Record().Calls().size(), 3u) << "kept in memory";
+        ExpectWholeLines(url.Record().File());
+        disk.Free();
+        url.Open("b");
+        EXPECT_TRUE(log.Contains("CallRecorder: writing '" + url.Record().File().string() + "' again"));
+    }
+    RecordingUrlOpener(disk.Path()).Open("c");
+    EXPECT_EQ(ReadLines(disk.Path() / RecordingUrlOpener::k_FileName),
+              (std::vector<std::string>{R"({"call":"Open","url":"a"})", R"({"call":"Open","url":"b"})",
+                                        R"({"call":"Open","url":"c"})"}));
+}
+
+// A run killed in the middle of a line left it torn: the next record goes on a line of its own.
+TEST_F(SdkRecordTest, ATornLineOfAnEarlierRunIsEndedBeforeTheNextRecord) {
+    const std::string whole = R"({"call":"Open","url":"a"})";
+    std::ofstream(m_Folder / RecordingUrlOpener::k_FileName) << whole << "\n" << R"({"call":"Op)";
+    RecordingUrlOpener(m_Folder).Open("b");
+    EXPECT_EQ(ReadLines(m_Folder / RecordingUrlOpener::k_FileName),
+              (std::vector<std::string>{whole, R"({"call":"Op)", R"({"call":"Open","url":"b"})"}));
+}
+
+// Memory holds a window of the most recent calls, so a long run does not grow; the file holds every call.
+TEST_F(SdkRecordTest, MemoryKeepsTheRecentCallsAndTheFileEveryCall) {
+    RecordingUrlOpener url(m_Folder);
+    const std::size_t calls = CallRecorder::k_KeptCalls + 10;
+    for (std::size_t i = 0; i < calls; ++i) url.Open(std::to_string(i));
+    ASSERT_EQ(url.Record().Calls().size(), CallRecorder::k_KeptCalls);
+    EXPECT_EQ(url.Record().Calls().front()["url"], "10");
+    EXPECT_EQ(url.Record().Calls().back()["url"], std::to_string(calls - 1));
+    EXPECT_EQ(ReadLines(url.Record().File()).size(), calls);
+}
+
 TEST_F(SdkRecordTest, AnUnwritableFileIsReportedOnceAndCallsStayInMemory) {
     std::ofstream(m_Folder / "blocker") << "a file where the folder should be";
     CaptureSink log;
@@ -115,9 +175,7 @@ TEST_F(SdkRecordTest, AnUnwritableFileIsReportedOnceAndCallsStayInMemory) {
     url.Open("a");
     url.Open("b");
     EXPECT_EQ(url.Record().Calls().size(), 2u);
-    std::size_t errors = 0;
-    for (const auto& line : log.Lines()) errors += line.Level == LogLevel::Error;
-    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(ErrorLines(log), 1u);
 }
 
 // The AppsFlyer developer key is a secret: no record shows it in the clear.
