@@ -6,11 +6,13 @@
 
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/SmallDisk.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -217,6 +219,96 @@ TEST_F(PreferenceStoreTest, KilledWriterLosesNoCompletedWrite) {
         for (int i = 0; i <= lastCompleted; ++i) ASSERT_TRUE(HasStreamValue(*store, key(round, i), i)) << "write " << i;
     }
     EXPECT_TRUE(m_Log.Lines().empty()) << "the file must never look damaged after a kill";
+}
+
+// A full disk (a real one: a tiny tmpfs filled up) makes writes fail. Nothing is lost while the process lives: one
+// error line, reads see the kept changes, and once there is room the next write, a checkpoint or closing writes
+// them, all together.
+TEST_F(PreferenceStoreTest, AFullDiskLosesNoChangeWhileTheProcessLives) {
+    struct Case {
+        const char* Retry;
+        std::function<void(PreferenceStore&)> Then;
+    };
+    const Case cases[] = {
+        {"the next write", [](PreferenceStore& store) { store.SetInt("LastLevelPrefabIndex", 1); }},
+        {"a checkpoint", [](PreferenceStore& store) { store.Checkpoint(); }},
+        {"closing", [](PreferenceStore&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Retry);
+        test::SmallDisk disk(256 * 1024);
+        if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+        const fs::path file = disk.Path() / DataFolder::k_PreferencesFileName;
+        m_Log.Clear();
+        {
+            auto store = PreferenceStore::Open(file);
+            store->SetInt("HighScoreLevel", 7);
+            store->SetString("DateInstalled", "2024-01-01 10:00:00");
+            store->Checkpoint();  // an empty log: the next commit needs new room on the disk
+            disk.Fill();
+            store->SetInt("CoinStash", 75);
+            store->SetInt("HighScoreLevel", 8);
+            store->SetFloat("Volume", 0.5f);
+            store->DeleteKey("DateInstalled");
+            EXPECT_EQ(store->GetInt("CoinStash"), 75) << "reads see the kept value";
+            EXPECT_EQ(store->GetInt("HighScoreLevel"), 8);
+            EXPECT_EQ(store->GetFloat("Volume"), 0.5f);
+            EXPECT_EQ(store->GetString("CoinStash", "other kind"), "other kind");
+            EXPECT_FALSE(store->HasKey("DateInstalled"));
+            store->Checkpoint();
+            ASSERT_EQ(m_Log.Lines().size(), 1u) << "one error line, not one per failed retry";
+            EXPECT_EQ(m_Log.Lines()[0].Level, LogLevel::Error);
+            EXPECT_TRUE(m_Log.ContainsPrefix("Preference store " + file.string() +
+                                             ": could not write key \"CoinStash\": database or disk is full; "
+                                             "nothing is lost while the game runs"));
+            EXPECT_EQ(PreferenceStore::Open(file)->GetInt("CoinStash", -1), -1) << "not in the file yet";
+            disk.Free();
+            c.Then(*store);
+        }
+        auto reopened = PreferenceStore::Open(file);
+        EXPECT_EQ(reopened->GetInt("CoinStash"), 75);
+        EXPECT_EQ(reopened->GetInt("HighScoreLevel"), 8);
+        EXPECT_EQ(reopened->GetFloat("Volume"), 0.5f);
+        EXPECT_FALSE(reopened->HasKey("DateInstalled"));
+        EXPECT_EQ(m_Log.Lines().back().Text, "Preference store " + file.string() +
+                                                 ": the changes kept since a failed write are written now");
+    }
+}
+
+TEST_F(PreferenceStoreTest, ChangesStillUnwrittenAtClosingAreNamedInAnErrorLine) {
+    struct Case {
+        std::function<void(PreferenceStore&)> Changes;
+        std::string Lost;
+    };
+    const Case cases[] = {
+        {[](PreferenceStore& store) {
+             store.SetInt("CoinStash", 75);
+             store.SetInt("HighScoreLevel", 8);
+         },
+         R"("CoinStash", "HighScoreLevel")"},
+        {[](PreferenceStore& store) {
+             store.DeleteAll();
+             store.SetInt("CoinStash", 0);
+         },
+         R"(delete all keys, then "CoinStash")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Lost);
+        test::SmallDisk disk(256 * 1024);
+        if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+        const fs::path file = disk.Path() / DataFolder::k_PreferencesFileName;
+        {
+            auto store = PreferenceStore::Open(file);
+            store->SetInt("HighScoreLevel", 7);
+            store->Checkpoint();
+            disk.Fill();
+            c.Changes(*store);
+        }
+        EXPECT_EQ(m_Log.Texts().back(), "Preference store " + file.string() +
+                                            ": closing with changes that could not be written, now lost: " + c.Lost);
+        disk.Free();
+        EXPECT_EQ(PreferenceStore::Open(file)->GetInt("HighScoreLevel"), 7) << "the file keeps what it had";
+    }
 }
 
 TEST_F(PreferenceStoreTest, CheckpointEmptiesTheWriteAheadLog) {

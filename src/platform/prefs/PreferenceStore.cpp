@@ -101,6 +101,14 @@ PreferenceStore::PreferenceStore(fs::path file, Connection connection)
 
 PreferenceStore::~PreferenceStore() {
     if (s_Current == this) s_Current = nullptr;
+    if (!HasUnsaved()) return;
+    Checkpoint();
+    if (!HasUnsaved()) return;
+    std::string keys;
+    for (const auto& [key, change] : m_Unsaved) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    Log::Error(fmt::format("Preference store {}: closing with changes that could not be written, now lost: {}",
+                           Name(), m_UnsavedDeleteAll ? "delete all keys" + (keys.empty() ? "" : ", then " + keys)
+                                                      : keys));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
@@ -181,6 +189,8 @@ PreferenceStore::Connection PreferenceStore::Connect(const std::string& file) {
 
 template <class T, class Extract>
 T PreferenceStore::Read(std::string_view key, Kind kind, T defaultValue, Extract extract) {
+    if (const Unsaved* unsaved = FindUnsaved(key))
+        return *unsaved && std::holds_alternative<T>(**unsaved) ? std::get<T>(**unsaved) : defaultValue;
     sqlite3_stmt* select = m_Connection.Select.get();
     BindText(select, 1, key);
     const int rc = sqlite3_step(select);
@@ -189,6 +199,12 @@ T PreferenceStore::Read(std::string_view key, Kind kind, T defaultValue, Extract
     sqlite3_reset(select);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure(fmt::format("read key \"{}\"", key));
     return value;
+}
+
+const PreferenceStore::Unsaved* PreferenceStore::FindUnsaved(std::string_view key) const {
+    static const Unsaved k_Deleted;
+    if (const auto found = m_Unsaved.find(key); found != m_Unsaved.end()) return &found->second;
+    return m_UnsavedDeleteAll ? &k_Deleted : nullptr;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
@@ -207,32 +223,14 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     });
 }
 
-sqlite3_stmt* PreferenceStore::BindUpsert(std::string_view key, Kind kind) {
-    sqlite3_stmt* upsert = m_Connection.Upsert.get();
-    BindText(upsert, 1, key);
-    sqlite3_bind_int(upsert, 2, static_cast<int>(kind));
-    return upsert;
-}
-
-void PreferenceStore::SetInt(std::string_view key, int value) {
-    sqlite3_stmt* upsert = BindUpsert(key, Kind::Int);
-    sqlite3_bind_int(upsert, 3, value);
-    if (Run(upsert) != SQLITE_DONE) LogFailure(fmt::format("write key \"{}\"", key));
-}
-
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-    sqlite3_stmt* upsert = BindUpsert(key, Kind::Float);
-    sqlite3_bind_double(upsert, 3, value);
-    if (Run(upsert) != SQLITE_DONE) LogFailure(fmt::format("write key \"{}\"", key));
-}
-
+void PreferenceStore::SetInt(std::string_view key, int value) { Write(key, Value(value)); }
+void PreferenceStore::SetFloat(std::string_view key, float value) { Write(key, Value(value)); }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    sqlite3_stmt* upsert = BindUpsert(key, Kind::String);
-    BindText(upsert, 3, value);
-    if (Run(upsert) != SQLITE_DONE) LogFailure(fmt::format("write key \"{}\"", key));
+    Write(key, Value(std::in_place_type<std::string>, value));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {
+    if (const Unsaved* unsaved = FindUnsaved(key)) return unsaved->has_value();
     sqlite3_stmt* select = m_Connection.Select.get();
     BindText(select, 1, key);
     const int rc = Run(select);
@@ -240,20 +238,82 @@ bool PreferenceStore::HasKey(std::string_view key) {
     return rc == SQLITE_ROW;
 }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
-    sqlite3_stmt* remove = m_Connection.Delete.get();
-    BindText(remove, 1, key);
-    if (Run(remove) != SQLITE_DONE) LogFailure(fmt::format("delete key \"{}\"", key));
-}
+void PreferenceStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
 
 void PreferenceStore::DeleteAll() {
-    if (Run(m_Connection.DeleteAll.get()) != SQLITE_DONE) LogFailure("delete all keys");
+    if (!HasUnsaved() && Run(m_Connection.DeleteAll.get()) == SQLITE_DONE) return;
+    m_Unsaved.clear();
+    m_UnsavedDeleteAll = true;
+    SaveUnsaved("delete all keys");
 }
 
 void PreferenceStore::Checkpoint() {
     const int rc =
         sqlite3_wal_checkpoint_v2(m_Connection.Db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) LogFailure("checkpoint");
+    if (rc != SQLITE_OK && !m_SaveFailing) LogFailure("checkpoint");
+    // After the checkpoint: a truncated log may have made the room a kept change needs.
+    if (HasUnsaved()) SaveUnsaved("write the changes kept from a failed write");
+}
+
+void PreferenceStore::Write(std::string_view key, Unsaved change) {
+    // The common case: nothing is kept and the change lands on its own.
+    if (!HasUnsaved() && Apply(key, change)) return;
+    const bool isDelete = !change;
+    m_Unsaved.insert_or_assign(std::string(key), std::move(change));
+    SaveUnsaved(isDelete ? "delete key" : "write key", key);
+}
+
+void PreferenceStore::SaveUnsaved(std::string_view what, std::string_view key) {
+    const std::optional<std::string> error = TrySaveUnsaved();
+    if (!error) {
+        if (m_SaveFailing) Log::Info(fmt::format("Preference store {}: the changes kept since a failed write are "
+                                                 "written now", Name()));
+        m_SaveFailing = false;
+        return;
+    }
+    if (m_SaveFailing) return;
+    m_SaveFailing = true;
+    const std::string named = key.empty() ? std::string(what) : fmt::format("{} \"{}\"", what, key);
+    Log::Error(fmt::format("Preference store {}: could not {}: {}; nothing is lost while the game runs: the change is "
+                           "kept, and written at the next write, checkpoint or exit",
+                           Name(), named, *error));
+}
+
+std::optional<std::string> PreferenceStore::TrySaveUnsaved() {
+    sqlite3* db = m_Connection.Db.get();
+    // Changes kept together land together or not at all: a level is never saved without the coins won with it.
+    const bool together = m_Unsaved.size() + (m_UnsavedDeleteAll ? 1 : 0) > 1;
+    bool landed = !together || Exec(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (landed && m_UnsavedDeleteAll) landed = Run(m_Connection.DeleteAll.get()) == SQLITE_DONE;
+    for (auto change = m_Unsaved.begin(); landed && change != m_Unsaved.end(); ++change)
+        landed = Apply(change->first, change->second);
+    if (landed && together) landed = Exec(db, "COMMIT") == SQLITE_OK;
+    if (landed) {
+        m_Unsaved.clear();
+        m_UnsavedDeleteAll = false;
+        return std::nullopt;
+    }
+    std::string error = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return error;
+}
+
+bool PreferenceStore::Apply(std::string_view key, const Unsaved& change) {
+    if (!change) {
+        sqlite3_stmt* remove = m_Connection.Delete.get();
+        BindText(remove, 1, key);
+        return Run(remove) == SQLITE_DONE;
+    }
+    sqlite3_stmt* upsert = m_Connection.Upsert.get();
+    BindText(upsert, 1, key);
+    sqlite3_bind_int(upsert, 2, static_cast<int>(change->index()));  // the alternatives are in Kind order
+    if (const int* number = std::get_if<int>(&*change))
+        sqlite3_bind_int(upsert, 3, *number);
+    else if (const float* real = std::get_if<float>(&*change))
+        sqlite3_bind_double(upsert, 3, *real);
+    else
+        BindText(upsert, 3, std::get<std::string>(*change));
+    return Run(upsert) == SQLITE_DONE;
 }
 
 int PreferenceStore::Run(sqlite3_stmt* statement) {
@@ -262,9 +322,10 @@ int PreferenceStore::Run(sqlite3_stmt* statement) {
     return rc;
 }
 
+std::string PreferenceStore::Name() const { return m_File.empty() ? k_InMemory : m_File.string(); }
+
 void PreferenceStore::LogFailure(std::string_view what) const {
-    Log::Error(fmt::format("Preference store {}: could not {}: {}", m_File.empty() ? k_InMemory : m_File.string(), what,
-                           sqlite3_errmsg(m_Connection.Db.get())));
+    Log::Error(fmt::format("Preference store {}: could not {}: {}", Name(), what, sqlite3_errmsg(m_Connection.Db.get())));
 }
 
 PreferenceStore* PreferenceStore::Current() { return s_Current; }

@@ -6,12 +6,18 @@
 // - Write-through: every Set and Delete is its own committed transaction. When it returns, the value survives the
 //   process being killed (WAL with synchronous=NORMAL; a power loss may roll back the last commits, never corrupt).
 // - Nothing is cached; every Get reads the file's current row.
-// - Failures never throw: a failed write or read logs an error line and a read then gives the default.
+// - Failures never throw: a failed read logs an error line and gives the default. A failed write (a full disk)
+//   logs one error line and loses nothing while the process lives: the value is kept, reads see it, and the next
+//   write, Checkpoint() and closing write it again (all kept values in one transaction) until it lands.
 // - Main thread only.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,6 +53,7 @@ public:
 
     /// Folds the write-ahead log back into the file and truncates it. It syncs both to disk (milliseconds, more the
     /// longer the log), so call it where a stall is not seen: level load, pause. Closing the store does the same.
+    /// Both first try again to write what a failed write kept.
     void Checkpoint();
 
     /// The file the store lives in; empty when it fell back to memory.
@@ -58,6 +65,10 @@ public:
 
 private:
     enum class Kind : int { Int = 0, Float = 1, String = 2 };
+    /// A value to write, its alternative in Kind order.
+    using Value = std::variant<int, float, std::string>;
+    /// A key's value not yet in the file; none when the key is to be deleted.
+    using Unsaved = std::optional<Value>;
 
     struct DbCloser {
         void operator()(sqlite3* db) const;
@@ -84,14 +95,29 @@ private:
     static Connection Connect(const std::string& file);
     template <class T, class Extract>
     T Read(std::string_view key, Kind kind, T defaultValue, Extract extract);
-    /// Binds key and kind to the upsert; the caller binds the value (parameter 3) and runs it.
-    sqlite3_stmt* BindUpsert(std::string_view key, Kind kind);
+    /// What a failed write kept for the key (a value, or none for a delete); null when the file has the answer.
+    const Unsaved* FindUnsaved(std::string_view key) const;
+    bool HasUnsaved() const { return !m_Unsaved.empty() || m_UnsavedDeleteAll; }
+    /// Writes the change; when it does not land, keeps it and writes everything kept.
+    void Write(std::string_view key, Unsaved change);
+    /// Writes everything kept; `what` and `key` name the change that asked, for the error line.
+    void SaveUnsaved(std::string_view what, std::string_view key = {});
+    /// Writes every kept change in one transaction; the SQLite error when that fails, none when all landed.
+    std::optional<std::string> TrySaveUnsaved();
+    /// Runs the change's upsert or delete; whether it landed.
+    bool Apply(std::string_view key, const Unsaved& change);
     /// Steps the statement once and resets it; returns the step's result code.
     static int Run(sqlite3_stmt* statement);
+    std::string Name() const;
     void LogFailure(std::string_view what) const;
 
     std::filesystem::path m_File;
     Connection m_Connection;
+    /// Changes that failed to be written (a full disk), by key, and a failed delete of all keys before them.
+    std::map<std::string, Unsaved, std::less<>> m_Unsaved;
+    bool m_UnsavedDeleteAll = false;
+    /// A failed write was reported and the kept changes have not landed since: later failures stay quiet.
+    bool m_SaveFailing = false;
 };
 
 }  // namespace engine
