@@ -5,7 +5,7 @@
 //   default passed in.
 // - Write-through: every Set and Delete is its own committed transaction. When it returns, the value survives the
 //   process being killed (WAL with synchronous=NORMAL; a power loss may roll back the last commits, never corrupt).
-// - Nothing is cached; every Get reads the file's current row.
+// - Nothing is cached; every Get reads the file's current row, except for a key whose failed write is kept (below).
 // - Failures never throw: a failed read logs an error line and gives the default. A failed write (a full disk)
 //   logs one error line and loses nothing while the process lives: the value is kept, reads see it, and the next
 //   write, Checkpoint() and closing write it again (all kept values in one transaction) until it lands.
