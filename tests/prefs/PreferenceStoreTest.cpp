@@ -275,6 +275,19 @@ TEST_F(PreferenceStoreTest, AFullDiskLosesNoChangeWhileTheProcessLives) {
     }
 }
 
+// With no room for the file to grow, every checkpoint (one per level load) fails; it says so once.
+TEST_F(PreferenceStoreTest, ACheckpointThatKeepsFailingOnAFullDiskIsReportedOnce) {
+    test::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    auto store = PreferenceStore::Open(disk.Path() / DataFolder::k_PreferencesFileName);
+    for (int i = 0; i < 30; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'x'));
+    disk.Fill();
+    for (int level = 0; level < 3; ++level) store->Checkpoint();
+    EXPECT_EQ(m_Log.Texts(), std::vector<std::string>{"Preference store " + store->File().string() +
+                                                      ": could not checkpoint: database or disk is full"});
+    EXPECT_EQ(store->GetString("key29"), std::string(200, 'x')) << "still in the log, nothing lost";
+}
+
 TEST_F(PreferenceStoreTest, ChangesStillUnwrittenAtClosingAreNamedInAnErrorLine) {
     struct Case {
         std::function<void(PreferenceStore&)> Changes;

@@ -250,7 +250,9 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::Checkpoint() {
     const int rc =
         sqlite3_wal_checkpoint_v2(m_Connection.Db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK && !m_SaveFailing) LogFailure("checkpoint");
+    // Like writes, a checkpoint that keeps failing (a full disk, at every level load) is reported once.
+    if (rc != SQLITE_OK && !m_CheckpointFailing && !m_SaveFailing) LogFailure("checkpoint");
+    m_CheckpointFailing = rc != SQLITE_OK;
     // After the checkpoint: a truncated log may have made the room a kept change needs.
     if (HasUnsaved()) SaveUnsaved("write the changes kept from a failed write");
 }

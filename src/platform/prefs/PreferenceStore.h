@@ -118,6 +118,8 @@ private:
     bool m_UnsavedDeleteAll = false;
     /// A failed write was reported and the kept changes have not landed since: later failures stay quiet.
     bool m_SaveFailing = false;
+    /// The last checkpoint failed (and said so): the next failures stay quiet.
+    bool m_CheckpointFailing = false;
 };
 
 }  // namespace engine

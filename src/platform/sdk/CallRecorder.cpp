@@ -45,7 +45,7 @@ bool CallRecorder::open() {
     if (m_Fd >= 0) return true;
     std::error_code ignored;
     fs::create_directories(m_File.parent_path(), ignored);
-    // Read access only to look at the last byte.
+    // Read access too, only to look at the last byte.
     m_Fd = ::open(m_File.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (m_Fd < 0) return false;
     struct stat status {};
