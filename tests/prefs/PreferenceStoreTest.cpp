@@ -275,6 +275,27 @@ TEST_F(PreferenceStoreTest, AFullDiskLosesNoChangeWhileTheProcessLives) {
     }
 }
 
+// A full disk has no room even for the log's shared-memory index: the store still opens its file, for this process
+// alone, so the player's progress is there, and what cannot be written is kept.
+TEST_F(PreferenceStoreTest, OnAFullDiskTheFileOpensForThisProcessAlone) {
+    test::SmallDisk disk(256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const fs::path file = disk.Path() / DataFolder::k_PreferencesFileName;
+    PreferenceStore::Open(file)->SetInt("HighScoreLevel", 7);
+    disk.Fill();
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(store->File(), file) << "not a store in memory";
+    EXPECT_EQ(store->GetInt("HighScoreLevel"), 7);
+    store->SetInt("CoinStash", 75);
+    EXPECT_EQ(store->GetInt("CoinStash"), 75);
+    ASSERT_FALSE(m_Log.Lines().empty());
+    EXPECT_EQ(m_Log.Texts()[0],
+              "Preference store " + file.string() + ": no room on the disk (disk I/O error); opened for this process alone");
+    disk.Free();
+    store.reset();
+    EXPECT_EQ(PreferenceStore::Open(file)->GetInt("CoinStash"), 75) << "written at closing, once there was room";
+}
+
 // With no room for the file to grow, every checkpoint (one per level load) fails; it says so once.
 TEST_F(PreferenceStoreTest, ACheckpointThatKeepsFailingOnAFullDiskIsReportedOnce) {
     test::SmallDisk disk(256 * 1024);

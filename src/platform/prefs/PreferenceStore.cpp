@@ -65,6 +65,12 @@ bool IsBadFile(int error, const fs::path& file) {
            (primary == SQLITE_CANTOPEN && fs::is_directory(file, ignored));
 }
 
+// What a full disk gives at open: no room for the -shm file (an I/O error) or for the log.
+bool IsNoRoom(int error) {
+    const int primary = error & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_FULL;
+}
+
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return fs::path(file.string() + std::string(suffix));
 }
@@ -126,6 +132,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     };
     Connection connection = Connect(file.string());
     if (connection.Error == SQLITE_OK) return opened(std::move(connection));
+    if (IsNoRoom(connection.Error)) {
+        // A full disk has no room for the shared-memory index of the log (-shm). Without sharing the file, SQLite
+        // keeps that index in memory: the player's data stays readable, and what cannot be written is kept.
+        Connection alone = Connect(file.string(), Sharing::ThisProcessOnly);
+        if (alone.Error != SQLITE_OK) return inMemory(alone.Message);
+        Log::Error(fmt::format("Preference store {}: no room on the disk ({}); opened for this process alone",
+                               file.string(), connection.Message));
+        return opened(std::move(alone));
+    }
     if (!IsBadFile(connection.Error, file)) return inMemory(connection.Message);
 
     const fs::path moved = MoveAside(file, error);
@@ -137,7 +152,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     return opened(std::move(fresh));
 }
 
-PreferenceStore::Connection PreferenceStore::Connect(const std::string& file) {
+PreferenceStore::Connection PreferenceStore::Connect(const std::string& file, Sharing sharing) {
     Connection connection;
     // The half-open connection closes when it goes out of scope, statements first.
     auto failed = [&connection](int error, std::string message) {
@@ -154,6 +169,10 @@ PreferenceStore::Connection PreferenceStore::Connect(const std::string& file) {
     connection.Db.reset(db);
     if (rc != SQLITE_OK) return failed(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db, k_BusyTimeoutMs);
+
+    // Set before the first access to the log, so that its index never goes to shared memory.
+    if (sharing == Sharing::ThisProcessOnly) rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
+    if (rc != SQLITE_OK) return failed(rc, sqlite3_errmsg(db));
 
     std::vector<std::string> mode;
     rc = Exec(db, "PRAGMA journal_mode=WAL", &mode);

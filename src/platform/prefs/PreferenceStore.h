@@ -31,7 +31,8 @@ public:
 
     /// Opens or creates the store, creating missing parent folders. Never fails: a file that is not a usable
     /// database (or a folder at the path) is moved aside to "<name>.corrupt-<timestamp>" and a fresh store is
-    /// created; when even that cannot be done the store lives in memory for this run. Both log an error line.
+    /// created; when even that cannot be done the store lives in memory for this run. On a full disk the file is
+    /// opened for this process alone (no other connection can use it until it closes). Each logs an error line.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
 
     ~PreferenceStore();
@@ -92,7 +93,9 @@ private:
 
     PreferenceStore(std::filesystem::path file, Connection connection);
 
-    static Connection Connect(const std::string& file);
+    /// Whether other connections may use the file at the same time, as they may normally.
+    enum class Sharing { Shared, ThisProcessOnly };
+    static Connection Connect(const std::string& file, Sharing sharing = Sharing::Shared);
     template <class T, class Extract>
     T Read(std::string_view key, Kind kind, T defaultValue, Extract extract);
     /// What a failed write kept for the key (a value, or none for a delete); null when the file has the answer.
