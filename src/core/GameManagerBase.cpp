@@ -3,6 +3,7 @@
 #include "config/RemoteSettingsManager.h"
 #include "core/Managers.h"
 #include "gameplay/GameManager.h"
+#include "platform/math/Saturating.h"
 #include "platform/text/Text.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenEngine.h"
@@ -103,7 +104,8 @@ void GameManagerBase::LevelStarted() {
 
 void GameManagerBase::LevelCompleted() {
     GameState = eGameState::Finished;
-    if (StorageManager* s = storage()) s->SetGameWonSessionAttempts(s->GameWonSessionAttempts() + 1);
+    if (StorageManager* s = storage())
+        s->SetGameWonSessionAttempts(engine::Saturating::Add(s->GameWonSessionAttempts(), 1));
     if (AnalyticsManager* a = analytics()) a->LevelCompleted();
     OnLevelCompleted.Raise();
     log("GameManager_LevelCompleted() {0}");
@@ -117,7 +119,8 @@ void GameManagerBase::LevelFailed() {
 
 void GameManagerBase::LevelFailedNoContinue() {
     GameState = eGameState::GameOver;
-    if (StorageManager* s = storage()) s->SetGameOverSessionAttempts(s->GameOverSessionAttempts() + 1);
+    if (StorageManager* s = storage())
+        s->SetGameOverSessionAttempts(engine::Saturating::Add(s->GameOverSessionAttempts(), 1));
     if (AnalyticsManager* a = analytics()) a->LevelFailed();
     OnLevelFailedNoContinue.Raise();
     log("GameManager_LevelFailedNoContinue() {0}");

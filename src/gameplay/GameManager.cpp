@@ -11,6 +11,7 @@
 #include "input/HUDManager.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
+#include "platform/math/Saturating.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/render/RenderSettings.h"
@@ -231,7 +232,8 @@ void GameManager::LevelCompleted() {
         k_ScreenDelaySeconds,
         [] {
             if (auto* menus = MenuManagerV1::MenuManagerBase::Instance()) menus->OpenMenuScreen("Screen_Win");
-            if (StorageManager* s = storage()) s->SetCurrentLevel(s->CurrentLevel() + 1);
+            if (StorageManager* s = storage())
+        s->SetCurrentLevel(engine::Saturating::Add(s->CurrentLevel(), 1));
         },
         /*realTime*/ true)
         .SetTarget(*this);
@@ -292,7 +294,8 @@ void GameManager::GoNext(bool) {
 }
 
 void GameManager::RestartLevel() {
-    if (StorageManager* s = storage()) s->SetGameOverSessionAttempts(s->GameOverSessionAttempts() + 1);
+    if (StorageManager* s = storage())
+        s->SetGameOverSessionAttempts(engine::Saturating::Add(s->GameOverSessionAttempts(), 1));
     if (const Managers* m = Managers::Instance(); m && m->Analytics) m->Analytics->LevelFailed();
     ResetGame();
 }

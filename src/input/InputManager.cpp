@@ -7,6 +7,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/assets/Registry.h"
 #include "platform/input/Input.h"
+#include "platform/math/Saturating.h"
 #include "platform/text/Text.h"
 #include "services/haptics/HapticManager.h"
 #include "state/StorageManager.h"
@@ -132,7 +133,7 @@ void InputManager::developerShortcuts() {
         else
             GameManager::Instance()->RestartLevel();
     }
-    if (Input::GetKeyDown(KeyCode::E)) resetGameAtLevel(persistedLevel() + 1);
+    if (Input::GetKeyDown(KeyCode::E)) resetGameAtLevel(engine::Saturating::Add(persistedLevel(), 1));
     if (Input::GetKeyDown(KeyCode::Q)) resetGameAtLevel(std::max(persistedLevel() - 1, 0));
     const engine::Scene& scene = GetGameObject().GetScene();
     if (Input::GetKeyDown(KeyCode::Alpha1) && startedForVerdict(scene)) GameManager::Instance()->LevelCompleted();

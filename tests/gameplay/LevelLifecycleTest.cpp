@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,18 @@ TEST_F(LevelLifecycleTest, GoNextLoadsTheLevelRaisedOnCompletion) {
     EXPECT_EQ(game().CurrentLevel, 3);
     EXPECT_EQ(game().GameState, eGameState::Idle);
     EXPECT_FALSE(opened("Screen_Win")) << "the reset puts the screens back";
+}
+
+TEST_F(LevelLifecycleTest, TheLastLevelNumberStaysTheLastWhenWonOrStepped) {
+    // A stored level at the top of the int range (a tampered store) must not wrap to a negative level.
+    constexpr int k_Top = std::numeric_limits<int>::max();
+    start(k_Top);
+    game().LevelStarted();
+    game().LevelCompleted();
+    RunFor(1.1);
+    EXPECT_EQ(storage().CurrentLevel(), k_Top);
+    game().GoNext(/*i_PreviouselyViewAds*/ true);
+    EXPECT_EQ(game().CurrentLevel, k_Top);
 }
 
 // ---- time ----

@@ -2,6 +2,7 @@
 // (bonus before gift, everything below the current level finished), and the level numbers.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,13 @@ TEST_F(LevelMapHudTest, APageOfFiveShowsTheLevelsAroundTheCurrentOne) {
                                                    "10:circle+boss"}))
         << "level 6 opens the second page with nothing finished";
     EXPECT_EQ(LevelNumbers(), "6->7");
+}
+
+TEST_F(LevelMapHudTest, TheLastLevelNumberDrawsItsPageWithoutWrapping) {
+    constexpr int k_Top = std::numeric_limits<int>::max();
+    LoadLevel(k_Top);
+    EXPECT_EQ(LevelNumbers(), std::to_string(k_Top) + "->" + std::to_string(k_Top));
+    EXPECT_EQ(Bullets().size(), 2u) << "the page ends at the last level there is";
 }
 
 TEST_F(LevelMapHudTest, ABonusLevelThatIsAlsoAGiftLevelIsDrawnAsBonus) {

@@ -8,6 +8,7 @@
 #include "gameplay/GameManager.h"
 #include "platform/assets/Registry.h"
 #include "platform/log/Log.h"
+#include "platform/math/Saturating.h"
 #include "platform/sdk/Device.h"
 #include "platform/sdk/GameAnalytics.h"
 #include "platform/text/Text.h"
@@ -441,13 +442,13 @@ StorageManager* AnalyticsManagerBase::StorageData() const {
 int AnalyticsManagerBase::CurrentLevel() const {
     StorageManager* storage = StorageData();
     const int stored = storage ? storage->CurrentLevel() : 0;
-    return IsCurrentLevelZeroBased ? stored + 1 : stored;
+    return IsCurrentLevelZeroBased ? engine::Saturating::Add(stored, 1) : stored;
 }
 
 int AnalyticsManagerBase::HighScoreLevel() const {
     StorageManager* storage = StorageData();
     const int stored = storage ? storage->HighScoreLevel() : 0;
-    return IsCurrentLevelZeroBased ? stored + 1 : stored;
+    return IsCurrentLevelZeroBased ? engine::Saturating::Add(stored, 1) : stored;
 }
 
 void AnalyticsManagerBase::Describe(engine::Fields& f) {

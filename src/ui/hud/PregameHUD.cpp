@@ -1,8 +1,11 @@
 #include "ui/hud/PregameHUD.h"
 
+#include <algorithm>
+
 #include "core/GameManagerBase.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
+#include "platform/math/Saturating.h"
 #include "platform/text/Text.h"
 #include "platform/ui/UITweens.h"
 #include "state/StorageManager.h"
@@ -95,7 +98,10 @@ void PregameHUD::refreshWorldMap() {
     const int perPage = HudSettings::Hud().MaxBulletToShow;
     const int first = LevelMap::FirstLevelOfPage(level, perPage);
     if (m_HorizontalGroup && m_BulletPrefab) {
-        for (int id = first; id < first + perPage; ++id) {
+        // The last page of the int range may hold fewer levels than a page.
+        const int count = std::min(perPage, engine::Saturating::k_Max - first + 1);
+        for (int i = 0; i < count; ++i) {
+            const int id = first + i;
             engine::GameObject& bullet = engine::Instantiate(*m_BulletPrefab.Target, m_HorizontalGroup.Get());
             const LevelMap::BulletState state = LevelMap::StateOf(id, level, HudSettings::GamePlay().NLevelForBonus,
                                                                   HudSettings::GamePlay().NLevelForGifts);
@@ -103,7 +109,7 @@ void PregameHUD::refreshWorldMap() {
         }
     }
     if (m_CurrentLevel) m_CurrentLevel->SetText(engine::Text::ToText(level));
-    if (m_NextLevel) m_NextLevel->SetText(engine::Text::ToText(level + 1));
+    if (m_NextLevel) m_NextLevel->SetText(engine::Text::ToText(engine::Saturating::Add(level, 1)));
     GameObjectUtility::RectTransformFade(m_WorldMapRoot.Get(), 1, HudSettings::Hud().FadingOutSpeed);
 }
 
