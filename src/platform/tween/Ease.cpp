@@ -10,6 +10,10 @@ namespace {
 
 constexpr float k_Pi = std::numbers::pi_v<float>;
 constexpr float k_BackOvershoot = 1.70158f;  // the customary 10% overshoot
+// The InOut forms of Back and Elastic, as the reference curves have them: each half overshoots
+// 1.525 times as hard, and rings with a period 1.5 times as long, as the In curve squeezed in.
+constexpr float k_InOutBackOvershoot = k_BackOvershoot * 1.525f;
+constexpr float k_ElasticPeriod = 0.3f, k_InOutElasticPeriod = k_ElasticPeriod * 1.5f;
 
 float outBounce(float t) {
     constexpr float k_Scale = 7.5625f, k_Span = 2.75f;
@@ -20,20 +24,36 @@ float outBounce(float t) {
     return k_Scale * t * t + 0.984375f;
 }
 
+float inBack(float t, float overshoot) { return (overshoot + 1) * t * t * t - overshoot * t * t; }
+
+// A decaying sine that ends on its crest at t = 1; `period` is in units of t.
+float inElastic(float t, float period) {
+    return -std::exp2(10 * t - 10) * std::sin((t - 1 - period / 4) * (2 * k_Pi / period));
+}
+
 using Curve = float (*)(float);
 
-// The "In" curve of each family, indexed by family (Sine first, as in the enumeration).
-constexpr std::array<Curve, 10> k_InCurves = {
-    [](float t) { return 1 - std::cos(t * k_Pi / 2); },
-    [](float t) { return t * t; },
-    [](float t) { return t * t * t; },
-    [](float t) { return t * t * t * t; },
-    [](float t) { return t * t * t * t * t; },
-    [](float t) { return t == 0 ? 0.0f : std::exp2(10 * t - 10); },
-    [](float t) { return 1 - std::sqrt(1 - t * t); },
-    [](float t) { return (k_BackOvershoot + 1) * t * t * t - k_BackOvershoot * t * t; },
-    [](float t) { return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * (2 * k_Pi / 3)); },
-    [](float t) { return 1 - outBounce(1 - t); },
+struct Family {
+    Curve in;
+    Curve inOutHalf;  // the In curve that each half of InOut runs, squeezed into that half
+};
+
+constexpr Family same(Curve in) { return {in, in}; }
+
+// Indexed by family (Sine first, as in the enumeration).
+constexpr std::array<Family, 10> k_Families = {
+    same([](float t) { return 1 - std::cos(t * k_Pi / 2); }),
+    same([](float t) { return t * t; }),
+    same([](float t) { return t * t * t; }),
+    same([](float t) { return t * t * t * t; }),
+    same([](float t) { return t * t * t * t * t; }),
+    same([](float t) { return t == 0 ? 0.0f : std::exp2(10 * t - 10); }),
+    same([](float t) { return 1 - std::sqrt(1 - t * t); }),
+    Family{[](float t) { return inBack(t, k_BackOvershoot); },
+           [](float t) { return inBack(t, k_InOutBackOvershoot); }},
+    Family{[](float t) { return inElastic(t, k_ElasticPeriod); },
+           [](float t) { return inElastic(t, k_InOutElasticPeriod); }},
+    same([](float t) { return 1 - outBounce(1 - t); }),
 };
 
 constexpr std::array<std::string_view, 31> k_Names = {
@@ -57,11 +77,11 @@ float EaseValue(Ease ease, float t) {
     if (t >= 1) return 1;
     if (ease == Ease::Linear) return t;
     const int index = static_cast<int>(ease) - 1;
-    const Curve in = k_InCurves[index / 3];
+    const Family& family = k_Families[index / 3];
     switch (index % 3) {
-        case 0: return in(t);
-        case 1: return 1 - in(1 - t);
-        default: return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+        case 0: return family.in(t);
+        case 1: return 1 - family.in(1 - t);
+        default: return t < 0.5f ? family.inOutHalf(2 * t) / 2 : 1 - family.inOutHalf(2 - 2 * t) / 2;
     }
 }
 

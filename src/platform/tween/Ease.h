@@ -1,9 +1,11 @@
 #pragma once
 // Easing curves: how a tween's progress (0..1 of the time) maps to progress of the value.
 //
-// Every family is defined once by its "In" curve f; "Out" is 1 - f(1 - t) and "InOut" runs the
-// In curve over the first half and the Out curve over the second. Back and Elastic overshoot
-// outside 0..1 on purpose; every curve is exactly 0 at t = 0 and exactly 1 at t = 1.
+// The curves are the published reference forms that tween libraries ship. Every family is defined
+// by its "In" curve f; "Out" is 1 - f(1 - t) and "InOut" runs the In curve over the first half and
+// the Out curve over the second, except that Back's InOut overshoots harder and Elastic's InOut
+// rings slower, as the reference forms do. Back and Elastic overshoot outside 0..1 on purpose;
+// every curve is exactly 0 at t = 0 and exactly 1 at t = 1.
 #include <optional>
 #include <string_view>
 
