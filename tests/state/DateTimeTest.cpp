@@ -75,6 +75,13 @@ TEST(DateTimeTest, ZonedTimesAreConvertedToLocalTime) {
     EXPECT_EQ(DateTime::Parse("2024-12-31T23:30:00-01"), at(2025, 1, 1, 2, 30, 0)) << "across a year";
 }
 
+TEST(DateTimeTest, ZonedTimesWhoseLocalTimeLeavesTheYearRangeGiveNoValue) {
+    TimeZone zone("UTC");
+    EXPECT_FALSE(DateTime::Parse("0001-01-01T00:30+01:00").has_value()) << "before year 1";
+    EXPECT_FALSE(DateTime::Parse("9999-12-31T23:30-01:00").has_value()) << "after year 9999";
+    EXPECT_EQ(DateTime::Parse("0001-01-01T01:30+01:00"), at(1, 1, 1, 0, 30)) << "the first hour still reads";
+}
+
 TEST(DateTimeTest, RefusesWhatItCannotReadWithoutGuessing) {
     for (const char* text : {"", "UnSet", "garbage", "2024", "2024-03", "24-03-09", "2024-13-01", "2023-02-29",
                              "2024-03-32", "2024-03-09 24:00:00", "2024-03-09 07:60", "2024-03-09 07:05:61",

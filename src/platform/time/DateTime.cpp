@@ -24,11 +24,12 @@ DateTime::NowSource& nowSource() {
     return source;
 }
 
-/// A local date-time from seconds and milliseconds since the Unix epoch.
-DateTime localFromUnix(std::time_t seconds, int millisecond) {
+/// A local date-time from seconds and milliseconds since the Unix epoch; nothing when the local
+/// date falls outside years 1 to 9999.
+std::optional<DateTime> localFromUnix(std::time_t seconds, int millisecond) {
     std::tm local{};
-    localtime_r(&seconds, &local);
-    return *DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+    if (!localtime_r(&seconds, &local)) return std::nullopt;
+    return DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                                 std::min(local.tm_sec, 59), millisecond);
 }
 
@@ -133,7 +134,8 @@ DateTime DateTime::Now() {
     const auto now = system_clock::now();
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
     const std::int64_t seconds = ms >= 0 ? ms / k_MsPerSecond : (ms - 999) / k_MsPerSecond;
-    return localFromUnix(static_cast<std::time_t>(seconds), static_cast<int>(ms - seconds * k_MsPerSecond));
+    // The clock is always well inside the years a DateTime holds.
+    return *localFromUnix(static_cast<std::time_t>(seconds), static_cast<int>(ms - seconds * k_MsPerSecond));
 }
 
 void DateTime::SetNowSource(NowSource source) { nowSource() = std::move(source); }
@@ -154,7 +156,8 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
 
     const std::optional<DateTime> civil = FromParts(p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.Millisecond);
     if (!civil || !offsetMinutes) return civil;
-    // A zoned time names an instant; shown, like every stored time, in local time.
+    // A zoned time names an instant; shown, like every stored time, in local time (which may fall
+    // outside the years a DateTime holds: "0001-01-01T00:00+01:00" in UTC).
     const std::int64_t unixMs = civil->m_Milliseconds - k_UnixEpochDays * k_MsPerDay - *offsetMinutes * 60'000LL;
     const std::int64_t seconds = unixMs >= 0 ? unixMs / k_MsPerSecond : (unixMs - 999) / k_MsPerSecond;
     return localFromUnix(static_cast<std::time_t>(seconds), static_cast<int>(unixMs - seconds * k_MsPerSecond));
