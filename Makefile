@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: deps configure build run test bench asan screenshots clean
+.PHONY: deps configure build run test bench asan fuzz screenshots clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -40,5 +40,11 @@ asan: deps
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
 
+# Every reader of outside input under libFuzzer (clang 14, in build-fuzz/, CMake option DEFLECT_FUZZ=ON),
+# FUZZ_RUNS inputs each; prints per target the runs done and what crashed.
+FUZZ_RUNS ?= 1000000
+fuzz:
+	@./scripts/fuzz.sh $(FUZZ_RUNS)
+
 clean:
-	@rm -rf $(BUILD) build-asan
+	@rm -rf $(BUILD) build-asan build-fuzz
