@@ -10,8 +10,8 @@ namespace {
 
 constexpr float k_Pi = std::numbers::pi_v<float>;
 constexpr float k_BackOvershoot = 1.70158f;  // the customary 10% overshoot
-// The InOut forms of Back and Elastic, as the reference curves have them: each half overshoots
-// 1.525 times as hard, and rings with a period 1.5 times as long, as the In curve squeezed in.
+// The InOut forms of Back and Elastic run a stronger curve than In on each half, as the reference
+// forms do: 1.525 times the overshoot, and a ring 1.5 times as long.
 constexpr float k_InOutBackOvershoot = k_BackOvershoot * 1.525f;
 constexpr float k_ElasticPeriod = 0.3f, k_InOutElasticPeriod = k_ElasticPeriod * 1.5f;
 
@@ -26,7 +26,7 @@ float outBounce(float t) {
 
 float inBack(float t, float overshoot) { return (overshoot + 1) * t * t * t - overshoot * t * t; }
 
-// A decaying sine that ends on its crest at t = 1; `period` is in units of t.
+// A sine swelling exponentially to its crest at t = 1; `period` is in units of t.
 float inElastic(float t, float period) {
     return -std::exp2(10 * t - 10) * std::sin((t - 1 - period / 4) * (2 * k_Pi / period));
 }
