@@ -48,6 +48,8 @@ mkdir -p $build/seeds/assets $build/logs
 rm -f $build/seeds/assets/*
 find assets -name '*.json' | while read -r f; do cp "$f" "$build/seeds/assets/${f//\//_}"; done
 seeds() { case $1 in asset_json | template) echo $build/seeds/assets ;; *) echo fuzz/seeds/$1 ;; esac; }
+# ...and every quoted word of those files (keys, type names, asset paths) as a dictionary to splice in.
+grep -rhoE '"[A-Za-z0-9_$./-]{1,48}"' assets | sort -u | sed 's/"/\\"/g; s/.*/"&"/' >$build/seeds/assets.dict
 
 # Why an input crashes: the exception's text, the failed assertion or the sanitizer's summary, with
 # quoted input left out so that one fault reads the same for every input that finds it.
@@ -61,8 +63,10 @@ reason() {
 for t in "${targets[@]}"; do
   rm -rf "$build/crashes/$t"
   mkdir -p "$build/corpus/$t" "$build/crashes/$t"
+  dict=()
+  case $t in asset_json | template) dict=(-dict=$build/seeds/assets.dict) ;; esac
   "$build/fuzz/fuzz_$t" -fork=1 -ignore_crashes=1 -runs="$runs" -timeout=25 -artifact_prefix="$build/crashes/$t/" \
-    "$build/corpus/$t" "$(seeds "$t")" >"$build/logs/$t.log" 2>&1 &
+    "${dict[@]}" "$build/corpus/$t" "$(seeds "$t")" >"$build/logs/$t.log" 2>&1 &
 done
 wait
 
