@@ -76,6 +76,42 @@ TEST_F(RenderSystemFixture, HiddenAndMaskedObjectsAreNotDrawn) {
     EXPECT_EQ(system.Stats().DrawCalls, 1) << "no sky, no light: one opaque batch";
 }
 
+TEST_F(RenderSystemFixture, ARendererIsDrawnExactlyWhileItRunsAndKeepsItsPlace) {
+    AddCamera("cam", 0);
+    const std::vector<std::string> all{"left", "middle", "right"}, others{"left", "right"};
+    std::vector<MeshRenderer*> renderers;
+    for (const std::string& name : all) {
+        renderers.push_back(&Add(name.c_str(), k_Cube));
+        renderers.back()->GetTransform().SetPosition({static_cast<float>(renderers.size()), 0, 0});
+    }
+    const auto drawn = [&] {
+        std::vector<std::string> names;
+        const RenderFrame frame = system.CollectFrame();
+        for (const MeshInstance& m : frame.Views[0].Meshes)
+            names.push_back(all[static_cast<std::size_t>(m.World[3].x) - 1]);
+        return names;
+    };
+    MeshRenderer& middle = *renderers[1];
+    EXPECT_EQ(drawn(), all);
+    middle.SetEnabled(false);
+    EXPECT_EQ(drawn(), others);
+    middle.SetEnabled(true);
+    EXPECT_EQ(drawn(), all) << "enabled again, it is drawn in its old place";
+    middle.GetGameObject().SetActive(false);
+    EXPECT_EQ(drawn(), others);
+    middle.GetGameObject().SetActive(true);
+    EXPECT_EQ(drawn(), all);
+
+    const Ref<MeshRenderer> ref(middle);
+    scene.Destroy(middle.GetGameObject());
+    EXPECT_EQ(drawn(), all) << "drawn until the end of the frame, as it is updated until then";
+    scene.EndOfFrame(0);
+    ASSERT_FALSE(ref);
+    EXPECT_EQ(drawn(), others) << "and never again once it is gone";
+    system.Render();
+    EXPECT_EQ(system.Stats().MeshInstances, 2);
+}
+
 TEST_F(RenderSystemFixture, PropertyBlockOverridesReachTheFrameAndLeaveTheMaterial) {
     AddCamera("cam", 0);
     MeshRenderer& chest = Add("chest", k_Cube);

@@ -32,6 +32,7 @@ inline const std::vector<std::pair<CameraClear, std::string_view>> EnumNames<Cam
 
 class Camera : public Component {
     DEFLECT_COMPONENT(Camera)
+    using ListedAs = Camera;  // the render system reads the running ones every frame
 
     /// Vertical field of view in degrees, kept within 1..179.
     float FieldOfView() const { return m_FieldOfView; }

@@ -10,6 +10,7 @@ namespace engine {
 
 class Light : public Component {
     DEFLECT_COMPONENT(Light)
+    using ListedAs = Light;  // the render system reads the running ones every frame
 
     Color LightColor = {1.0f, 0.97f, 0.92f, 1};
     float Intensity = 0.9f;

@@ -11,6 +11,7 @@ namespace engine {
 
 class MeshRenderer : public Component {
     DEFLECT_COMPONENT(MeshRenderer)
+    using ListedAs = MeshRenderer;  // the render system reads the running ones every frame
 
     const MeshShape& Shape() const { return m_Shape; }
     /// Rejects an invalid shape with an error line and keeps the current one.

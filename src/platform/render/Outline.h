@@ -12,6 +12,7 @@ namespace engine {
 
 class Outline : public Component {
     DEFLECT_COMPONENT(Outline)
+    using ListedAs = Outline;  // the render system reads the running ones every frame
 
     void Show() { m_Shown = true; }
     void Remove() { m_Shown = false; }

@@ -61,6 +61,7 @@ struct Particle {
 
 class ParticleEffect : public Component {
     DEFLECT_COMPONENT(ParticleEffect)
+    using ListedAs = ParticleEffect;  // the render system reads the running ones every frame
 
     // ---- settings ----
     ParticleTime TimeMode = ParticleTime::GameTime;

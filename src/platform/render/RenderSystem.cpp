@@ -16,20 +16,50 @@ bool InMask(std::uint32_t mask, const Component& c) {
     return layer >= 0 && layer < 32 && (mask >> layer & 1u);
 }
 
-LightState CollectLight(const Scene& scene) {
+/// The running components of type T, as a scene search finds them: in hierarchy order, without
+/// those whose destruction is pending.
+template <class T>
+std::vector<T*> Drawn(Scene& scene) {
+    std::vector<T*> out;
+    for (T* c : scene.Listed<T>())
+        if (!c->IsDestroyRequested()) out.push_back(c);
+    return out;
+}
+
+LightState CollectLight(Scene& scene) {
     LightState state;
-    if (const Light* light = scene.FindObjectOfType<Light>()) {
+    const std::vector<Light*> lights = Drawn<Light>(scene);
+    if (!lights.empty()) {  // only the first one shines
+        const Light& light = *lights.front();
         state.Present = true;
-        state.Direction = light->Direction();
-        state.Tint = light->LightColor;
-        state.Intensity = std::max(0.0f, light->Intensity);
-        state.ShadowStrength = light->ShadowStrength;
+        state.Direction = light.Direction();
+        state.Tint = light.LightColor;
+        state.Intensity = std::max(0.0f, light.Intensity);
+        state.ShadowStrength = light.ShadowStrength;
     }
     return state;
 }
 
+/// A shown outline and the renderers on its object and beneath it, in hierarchy order.
+struct OutlinedGroup {
+    const Outline* Highlighter;
+    std::vector<MeshRenderer*> Renderers;
+};
+
+std::vector<OutlinedGroup> CollectOutlines(Scene& scene, const std::vector<MeshRenderer*>& renderers) {
+    std::vector<OutlinedGroup> groups;
+    for (const Outline* o : Drawn<Outline>(scene)) {
+        if (!o->IsShown() || o->Width() <= 0 || o->OutlineColor().a <= 0) continue;
+        OutlinedGroup& group = groups.emplace_back(OutlinedGroup{o, {}});
+        for (MeshRenderer* r : renderers)
+            if (r->GetTransform().IsChildOf(o->GetTransform())) group.Renderers.push_back(r);
+    }
+    return groups;
+}
+
 ViewDraw CollectView(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
-                     const std::vector<Outline*>& outlines, const std::vector<ParticleEffect*>& effects, PixelSize size) {
+                     const std::vector<OutlinedGroup>& outlines, const std::vector<ParticleEffect*>& effects,
+                     PixelSize size) {
     ViewDraw view;
     view.View = camera.ViewMatrix();
     view.Projection = camera.ProjectionMatrix();
@@ -43,11 +73,11 @@ ViewDraw CollectView(const Camera& camera, const std::vector<MeshRenderer*>& ren
         view.Meshes.push_back({r->Mesh(), r->GetTransform().LocalToWorldMatrix(), m.BaseColor, m.RimColor, r->CastShadows()});
     }
     const float widthScale = static_cast<float>(size.Height) / Outline::k_ReferenceScreenHeight;
-    for (Outline* o : outlines) {
-        if (!o->IsShown() || o->Width() <= 0 || o->OutlineColor().a <= 0) continue;
-        for (MeshRenderer* r : o->GetGameObject().GetComponentsInChildren<MeshRenderer>())
+    for (const OutlinedGroup& group : outlines) {
+        const Outline& o = *group.Highlighter;
+        for (MeshRenderer* r : group.Renderers)
             if (InMask(mask, *r))
-                view.Outlines.push_back({r->Mesh(), r->GetTransform().LocalToWorldMatrix(), o->OutlineColor(), o->Width() * widthScale});
+                view.Outlines.push_back({r->Mesh(), r->GetTransform().LocalToWorldMatrix(), o.OutlineColor(), o.Width() * widthScale});
     }
     for (ParticleEffect* e : effects) {
         if (!InMask(mask, *e)) continue;
@@ -73,12 +103,12 @@ RenderFrame RenderSystem::CollectFrame() {
     Camera::SetScreenSize(frame.Size.Width, frame.Size.Height);
     frame.Settings = RenderSettings::Active();
     frame.Light = CollectLight(m_Scene);
-    std::vector<Camera*> cameras = m_Scene.FindObjectsOfType<Camera>();
+    std::vector<Camera*> cameras = Drawn<Camera>(m_Scene);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     if (!cameras.empty()) {
-        const auto renderers = m_Scene.FindObjectsOfType<MeshRenderer>();
-        const auto outlines = m_Scene.FindObjectsOfType<Outline>();
-        const auto effects = m_Scene.FindObjectsOfType<ParticleEffect>();
+        const auto renderers = Drawn<MeshRenderer>(m_Scene);
+        const auto outlines = CollectOutlines(m_Scene, renderers);
+        const auto effects = Drawn<ParticleEffect>(m_Scene);
         for (const Camera* c : cameras) frame.Views.push_back(CollectView(*c, renderers, outlines, effects, frame.Size));
     }
     frame.UI = m_UIProvider ? m_UIProvider() : nullptr;

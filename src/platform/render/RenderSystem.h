@@ -4,7 +4,8 @@
 // In Render() it sets Camera::ScreenSize to the surface's drawable size, collects the active
 // cameras (by Depth), the first active Light, the mesh renderers, outlines and particle effects of
 // the scene into a RenderFrame, adds the UI draw list, has the renderer draw it and presents it to
-// the surface. Stats() tells what the last frame cost.
+// the surface. Stats() tells what the last frame cost. It reads the scene's lists of running
+// render components (Scene::Listed), in hierarchy order, so a frame does not walk the scene.
 #include <functional>
 
 #include "platform/render/Renderer.h"

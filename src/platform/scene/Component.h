@@ -23,6 +23,7 @@ class GameObject;
 class Transform;
 class Fields;
 class Collider;
+class ComponentList;
 struct Collision;
 
 /// Handle of a running routine; 0 is none.
@@ -43,6 +44,8 @@ class Component : public Object {
 public:
     static constexpr std::string_view k_TypeName = "Component";
     static constexpr int k_ExecutionOrder = 0;
+
+    ~Component() override;
 
     GameObject& GetGameObject() const { return *m_GameObject; }
     Transform& GetTransform() const;
@@ -95,6 +98,7 @@ private:
     GameObject* m_GameObject = nullptr;
     int m_ExecutionOrder = 0;
     unsigned m_Callbacks = 0;
+    ComponentList* m_List = nullptr;  // where a listed type is kept while it runs
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;

@@ -98,6 +98,7 @@ void Scene::wake(std::vector<Component*>& components) {
 void Scene::startRunning(Component& c) {
     c.m_Running = true;
     addToPhases(c);
+    if (c.m_List) c.m_List->add(c);
     if (!c.m_Started && !c.m_StartQueued) {
         c.m_StartQueued = true;
         m_PendingStarts.push_back({c.m_ExecutionOrder, c.InstanceId(), &c});
@@ -109,6 +110,7 @@ void Scene::stopRunning(Component& c) {
     if (!c.m_Running) return;
     c.m_Running = false;
     removeFromPhases(c);
+    if (c.m_List) c.m_List->remove(c);
     c.OnDisable();
     for (SceneListener* l : m_Listeners) l->ComponentStopped(c);
 }
@@ -163,6 +165,7 @@ void Scene::SetParent(Transform& t, Transform* parent) {
         parent->m_Children.push_back(&t);
     else
         m_Roots.push_back(&t);
+    ++m_HierarchyVersion;
 
     const bool isActive = go.ActiveInHierarchy();
     if (wasActive && !isActive)
@@ -361,6 +364,12 @@ void Scene::performReload() {
         }
     }
     Load();
+}
+
+ComponentList& Scene::listOf(std::type_index type) {
+    std::unique_ptr<ComponentList>& list = m_Lists[type];
+    if (!list) list = std::make_unique<ComponentList>(*this);
+    return *list;
 }
 
 void Scene::AddListener(SceneListener* listener) { m_Listeners.push_back(listener); }

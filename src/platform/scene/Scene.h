@@ -16,9 +16,13 @@
 //     Destroying an object already marked does nothing.
 #include <functional>
 #include <memory>
+#include <ranges>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/scene/ComponentList.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine {
@@ -72,6 +76,12 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    /// The running components listed as T, in hierarchy order, without a walk (see ComponentList).
+    /// A type is listed by declaring `using ListedAs = Type;`, which its subtypes inherit.
+    template <class T>
+    auto Listed();
+    /// Goes up whenever objects are reparented or reordered among their siblings.
+    std::uint64_t HierarchyVersion() const { return m_HierarchyVersion; }
 
     /// While a suspension is alive, new components do not wake; WakeTree wakes them afterwards.
     class AwakeSuspension {
@@ -109,6 +119,7 @@ public:
     void SetComponentEnabled(Component& c, bool enabled);
     void SetObjectActive(GameObject& go, bool active);
     void SetParent(Transform& t, Transform* parent);
+    void SiblingsReordered() { ++m_HierarchyVersion; }
 
 private:
     friend class GameObject;
@@ -143,6 +154,7 @@ private:
     void destroyCallbacks(GameObject& go);
     void freeTree(GameObject& go);
     void performReload();
+    ComponentList& listOf(std::type_index type);
     template <class T>
     static void collect(const Transform& t, std::vector<T*>& out, bool includeInactive, bool firstOnly);
 
@@ -155,6 +167,8 @@ private:
     std::vector<TimedDestroy> m_TimedDestroys;
     std::function<void(Scene&)> m_Builder;
     std::vector<SceneListener*> m_Listeners;
+    std::unordered_map<std::type_index, std::unique_ptr<ComponentList>> m_Lists;
+    std::uint64_t m_HierarchyVersion = 1;
     int m_AwakeSuspended = 0;
     int m_Iterating = 0;
     bool m_ReloadRequested = false;
@@ -179,6 +193,7 @@ T& GameObject::AddComponent() {
     c.m_GameObject = this;
     c.m_ExecutionOrder = T::k_ExecutionOrder;
     c.m_Callbacks = OverriddenCallbacks<T>();
+    if constexpr (requires { typename T::ListedAs; }) c.m_List = &m_Scene->listOf(typeid(typename T::ListedAs));
     m_Components.push_back(std::move(owned));
     m_Scene->OnComponentAdded(c);
     return c;
@@ -260,6 +275,11 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Transform* root : m_Roots) collect(*root, out, includeInactive, false);
     return out;
+}
+
+template <class T>
+auto Scene::Listed() {
+    return listOf(typeid(T)).InHierarchyOrder() | std::views::transform([](Component* c) { return static_cast<T*>(c); });
 }
 
 }  // namespace engine
