@@ -87,8 +87,8 @@ int timeAutoplay(GameHost& host) {
     double total = 0;
     for (double f : frames) total += f;
     const auto at = [&](double q) { return frames[static_cast<std::size_t>(q * (frames.size() - 1))]; };
-    std::printf("game frame while playing %d levels (%zu frames, %s): mean %.3f ms, median %.3f, p99 %.3f, worst %.3f"
-                " (goals: mean 1, p99 4)\n",
+    std::printf("headless game frame, the whole loop with a null renderer, while playing %d levels (%zu frames, %s):"
+                " mean %.3f ms, median %.3f, p99 %.3f, worst %.3f (goals: mean 1, p99 4)\n",
                 k_Levels, frames.size(), player.Succeeded() ? "all won" : "NOT ALL WON", total / frames.size(), at(0.5),
                 at(0.99), frames.back());
     return player.Succeeded() ? 0 : 1;
