@@ -1,5 +1,6 @@
-// Frame cost of a demo-like scene drawn offscreen at 1080 x 1920 (Mesa llvmpipe here): a floor, a
-// dozen lit meshes of several kinds with one outline, 200 particles and a UI of 50 quads.
+// Frame cost of the engine's demo world drawn offscreen at 1080 x 1920 (Mesa llvmpipe here): a
+// floor, lit meshes of every kind with one outline, looping confetti and puffs (the particle count
+// is printed) and a UI of 50 quads.
 // Measured side by side in one run: the OpenGL backend with 4x MSAA and without, and the null
 // backend (the cost of collecting the scene and planning the draws, with no drawing).
 #include <epoxy/gl.h>
@@ -10,12 +11,9 @@
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/render/DemoWorld.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GraphicsContext.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Outline.h"
-#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Scene.h"
 
@@ -29,52 +27,18 @@ constexpr int k_WarmUpFrames = 5;
 constexpr double k_MeasureSeconds = 3.0;
 constexpr float k_FrameSeconds = 1.0f / 60;
 
+/// The engine's demo world with both effects looping, and a UI of 50 half-transparent quads.
 struct DemoScene {
     Scene scene;
-    std::vector<ParticleEffect*> effects;
+    DemoWorld world = BuildDemoWorld(scene);
     UITexture atlas;
     UIDrawList ui;
 
     DemoScene() {
-        GameObject& cam = scene.CreateGameObject("Main Camera");
-        cam.GetTransform().SetPosition({0, 9, -12});
-        cam.GetTransform().SetEulerAngles({35, 0, 0});
-        cam.AddComponent<Camera>().SetFieldOfView(55);
-        GameObject& sun = scene.CreateGameObject("Sun");
-        sun.GetTransform().SetEulerAngles({50, 30, 0});
-        sun.AddComponent<Light>();
-
-        add({.Kind = MeshKind::Plane, .Size = {60, 1, 100}}, {0, 0, 20}, {0.6f, 0.8f, 0.75f, 1}).SetCastShadows(false);
-        const MeshShape shapes[] = {
-            {.Kind = MeshKind::Box, .Size = {1.5f, 1.5f, 1.5f}},
-            {.Kind = MeshKind::RoundedBox, .Size = {3, 0.6f, 1}, .Radius = 0.25f},
-            {.Kind = MeshKind::Sphere, .Radius = 0.6f},
-            {.Kind = MeshKind::Cylinder, .Radius = 0.5f, .Height = 1.5f},
-            {.Kind = MeshKind::Capsule, .Radius = 0.4f, .Height = 1.8f},
-            {.Kind = MeshKind::Cone, .Radius = 0.6f, .Height = 1.2f},
-            {.Kind = MeshKind::Torus, .Radius = 0.7f, .TubeRadius = 0.2f},
-        };
-        for (int i = 0; i < 12; ++i) {
-            const float x = static_cast<float>(i % 4) * 3.0f - 4.5f, z = static_cast<float>(i / 4) * 3.5f;
-            MeshRenderer& r = add(shapes[i % 7], {x, 1, z}, Color::FromBytes(80 + 13 * i, 200 - 9 * i, 120 + 10 * i));
-            if (i == 5) r.GetGameObject().AddComponent<Outline>().SetColor({1, 0.85f, 0.2f, 1});
-        }
-        for (ParticleStyle style : {ParticleStyle::Confetti, ParticleStyle::Puff}) {
-            GameObject& go = scene.CreateGameObject("fx");
-            go.GetTransform().SetPosition({style == ParticleStyle::Puff ? 3.0f : -3.0f, 1, 2});
-            auto& fx = go.AddComponent<ParticleEffect>();
-            fx.Style = style;
-            fx.TimeMode = ParticleTime::Manual;
-            fx.Looping = true;
-            fx.Duration = 1;
-            fx.Lifetime = {1, 1};
-            fx.RatePerSecond = 100;  // 100 alive per effect once warm
-            fx.MaxParticles = 100;
-            fx.Size = {0.2f, 0.4f};
-            fx.SpinSpeed = {100, 400};
-            fx.Play();
-            fx.Step(1.5f);  // full from the first measured frame
-            effects.push_back(&fx);
+        for (ParticleEffect* fx : {world.Confetti, world.Puff}) {
+            fx->Looping = true;
+            fx->Play();
+            fx->Step(4);  // as full from the first measured frame as it will stay
         }
         atlas.Id = 1;
         atlas.Version = 1;
@@ -88,17 +52,8 @@ struct DemoScene {
         }
     }
 
-    MeshRenderer& add(const MeshShape& shape, const Vector3& position, const Color& color) {
-        GameObject& go = scene.CreateGameObject("mesh");
-        go.GetTransform().SetPosition(position);
-        auto& r = go.AddComponent<MeshRenderer>();
-        r.SetShape(shape);
-        r.GetMaterial().BaseColor = color;
-        return r;
-    }
-
     void Advance() {
-        for (ParticleEffect* fx : effects) fx->Step(k_FrameSeconds);
+        for (ParticleEffect* fx : {world.Confetti, world.Puff}) fx->Step(k_FrameSeconds);
     }
 };
 

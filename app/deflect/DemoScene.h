@@ -1,5 +1,5 @@
 #pragma once
-// The engine's demo scene (--demo): lit meshes of every kind, an outline, confetti, and a canvas
+// The demo scene (--demo): the engine's demo world (platform/render/DemoWorld.h) in motion, and a canvas
 // with an image, a rich-text label with an inline coin and a button that reacts to clicks.
 namespace engine {
 class Scene;
