@@ -22,17 +22,23 @@ void RunsOfKey(const std::vector<std::uint32_t>& order, std::vector<DrawRange>& 
     }
 }
 
-/// Groups the listed items by key, keys in the order they first appear, then makes the ranges.
+/// Groups the listed items by key, keys in the order they first appear, each group in the given
+/// order, then makes the ranges. One pass: the keys of a frame are few (its meshes, its styles).
 template <class KeyOf>
 void GroupByKey(std::vector<std::uint32_t>& order, std::vector<DrawRange>& ranges, KeyOf keyOf) {
-    std::vector<std::uint32_t> keysInOrder;
-    for (std::uint32_t i : order)
-        if (std::find(keysInOrder.begin(), keysInOrder.end(), keyOf(i)) == keysInOrder.end())
-            keysInOrder.push_back(keyOf(i));
-    const auto rank = [&](std::uint32_t i) {
-        return std::find(keysInOrder.begin(), keysInOrder.end(), keyOf(i)) - keysInOrder.begin();
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return rank(a) < rank(b); });
+    std::vector<std::uint32_t> keys;
+    std::vector<std::vector<std::uint32_t>> groups;
+    for (std::uint32_t i : order) {
+        const std::uint32_t key = keyOf(i);
+        const auto group = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+        if (group == keys.size()) {
+            keys.push_back(key);
+            groups.emplace_back();
+        }
+        groups[group].push_back(i);
+    }
+    order.clear();
+    for (const std::vector<std::uint32_t>& group : groups) order.insert(order.end(), group.begin(), group.end());
     RunsOfKey(order, ranges, keyOf);
 }
 

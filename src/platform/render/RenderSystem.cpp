@@ -67,6 +67,7 @@ ViewDraw CollectView(const Camera& camera, const std::vector<MeshRenderer*>& ren
     view.Clear = camera.ClearMode();
     view.Background = camera.BackgroundColor();
     const std::uint32_t mask = camera.CullingMask();
+    view.Meshes.reserve(renderers.size());
     for (MeshRenderer* r : renderers) {
         if (!InMask(mask, *r)) continue;
         const Material m = r->EffectiveMaterial();
