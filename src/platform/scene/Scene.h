@@ -279,6 +279,7 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 auto Scene::Listed() {
+    static_assert(std::is_same_v<typename T::ListedAs, T>, "ask for the type that declares the list");
     return listOf(typeid(T)).InHierarchyOrder() | std::views::transform([](Component* c) { return static_cast<T*>(c); });
 }
 
