@@ -34,4 +34,32 @@ private:
     std::uint64_t m_SortedAt = 0;  // the scene's hierarchy version when last sorted; 0: needs sorting
 };
 
+/// The members of one list seen as the type that declares it. A plain iterator rather than a ranges
+/// view: the older standard libraries of the other toolchains do not take that view.
+template <class T>
+class ListedView {
+public:
+    explicit ListedView(const std::vector<Component*>& members) : m_Members(members) {}
+
+    class Iterator {
+    public:
+        explicit Iterator(std::vector<Component*>::const_iterator at) : m_At(at) {}
+        T* operator*() const { return static_cast<T*>(*m_At); }
+        Iterator& operator++() {
+            ++m_At;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        std::vector<Component*>::const_iterator m_At;
+    };
+
+    Iterator begin() const { return Iterator(m_Members.begin()); }
+    Iterator end() const { return Iterator(m_Members.end()); }
+
+private:
+    const std::vector<Component*>& m_Members;
+};
+
 }  // namespace engine

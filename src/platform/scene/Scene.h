@@ -16,7 +16,6 @@
 //     Destroying an object already marked does nothing.
 #include <functional>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -79,7 +78,7 @@ public:
     /// The running components listed as T, in hierarchy order, without a walk (see ComponentList).
     /// A type is listed by declaring `using ListedAs = Type;`, which its subtypes inherit.
     template <class T>
-    auto Listed();
+    ListedView<T> Listed();
     /// Goes up whenever objects are reparented or reordered among their siblings.
     std::uint64_t HierarchyVersion() const { return m_HierarchyVersion; }
 
@@ -278,9 +277,9 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
 }
 
 template <class T>
-auto Scene::Listed() {
+ListedView<T> Scene::Listed() {
     static_assert(std::is_same_v<typename T::ListedAs, T>, "ask for the type that declares the list");
-    return listOf(typeid(T)).InHierarchyOrder() | std::views::transform([](Component* c) { return static_cast<T*>(c); });
+    return ListedView<T>(listOf(typeid(T)).InHierarchyOrder());
 }
 
 }  // namespace engine
