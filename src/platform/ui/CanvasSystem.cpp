@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasSystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/log/Log.h"
@@ -95,15 +97,18 @@ void CanvasSystem::visit(RectTransform& node, const Rect& parentRect, const Matr
 const UIDrawList& CanvasSystem::BuildDrawList() {
     Layout();
     m_DrawList.Clear();
+    // Only the OpenGL renderer turns a draw list into pixels, and it draws with a current context.
+    // Without one (the null renderer) the atlas keeps to regions and metrics and loads no pixels.
+    if (SDL_GL_GetCurrentContext()) m_Atlas.Texture();
     for (const Item& item : m_Items) {
         Color tint{1, 1, 1, item.Group.Alpha};
         if (auto it = m_ButtonTints.find(item.Target); it != m_ButtonTints.end()) tint = tint * it->second;
         if (tint.a * item.Target->Alpha() <= 0) continue;
-        UIGeometry geometry(m_DrawList, m_Atlas.Texture(), item.LocalToScreen, item.Bounds, tint);
+        UIGeometry geometry(m_DrawList, m_Atlas.Handle(), item.LocalToScreen, item.Bounds, tint);
         item.Target->Populate(geometry, m_Atlas);
     }
     // UVs were written in atlas pixels: the atlas may have grown while glyphs were baked.
-    const Vector2 size{m_Atlas.Texture().Width, m_Atlas.Texture().Height};
+    const Vector2 size{m_Atlas.Handle().Width, m_Atlas.Handle().Height};
     for (UIVertex& v : m_DrawList.Vertices) v.UV /= size;
     return m_DrawList;
 }

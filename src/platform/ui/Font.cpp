@@ -58,17 +58,24 @@ float FontFace::Kerning(char32_t left, char32_t right) const {
     return it->second;
 }
 
-FontFace::Bitmap FontFace::Render(char32_t c, float pixelsPerEm) const {
+FontFace::Bitmap FontFace::Measure(char32_t c, float pixelsPerEm) const {
     Bitmap b;
-    const int index = glyphIndex(c);
     const float scale = m_EmScale * pixelsPerEm;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(m_Info.get(), index, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(m_Info.get(), glyphIndex(c), scale, scale, &x0, &y0, &x1, &y1);
     if (x1 <= x0 || y1 <= y0) return b;
     b.Width = x1 - x0;
     b.Height = y1 - y0;
     b.Left = x0;
     b.Top = y0;
+    return b;
+}
+
+FontFace::Bitmap FontFace::Render(char32_t c, float pixelsPerEm) const {
+    Bitmap b = Measure(c, pixelsPerEm);
+    if (b.Width == 0) return b;
+    const int index = glyphIndex(c);
+    const float scale = m_EmScale * pixelsPerEm;
     b.Coverage.assign(static_cast<std::size_t>(b.Width) * b.Height, 0);
     stbtt_MakeGlyphBitmap(m_Info.get(), b.Coverage.data(), b.Width, b.Height, b.Width, scale, scale, index);
     return b;

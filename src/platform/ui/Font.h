@@ -36,6 +36,8 @@ public:
     };
     /// The glyph's coverage at `pixelsPerEm`; empty (0 x 0) for blank characters such as space.
     Bitmap Render(char32_t c, float pixelsPerEm) const;
+    /// The same bitmap's size and place, with no coverage rendered.
+    Bitmap Measure(char32_t c, float pixelsPerEm) const;
 
 private:
     FontFace() = default;

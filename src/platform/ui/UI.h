@@ -10,7 +10,7 @@
 //   HorizontalLayoutGroup.h   rows of children
 //   UIEvents.h         pointer events, handler interfaces, listener lists
 //   CanvasSystem.h     layout, the draw list for the renderer, hit testing and the pointer flow
-//   UIAtlas.h          the one texture of sprites and glyphs; BuiltinSprites.h lists the sprites
+//   UIAtlas.h          the one texture of sprites (baked from assets/sprites/) and glyphs
 //   UITweens.h         tween shortcuts for rectangles, graphics and canvas groups
 //
 // Building a screen in code:

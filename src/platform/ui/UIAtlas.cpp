@@ -1,13 +1,15 @@
 #include "platform/ui/UIAtlas.h"
 
+#include <stb_image.h>
 #include <stb_image_resize.h>
 #include <stb_rect_pack.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
-#include "platform/ui/BuiltinSprites.h"
 
 namespace engine {
 
@@ -49,9 +51,12 @@ const AtlasRegion& Sprite::LevelFor(float pixelsPerSpritePixel) const {
     return Levels[static_cast<std::size_t>(level)];
 }
 
-UIAtlas::UIAtlas() {
+UIAtlas::UIAtlas(NoSprites) {
     m_Texture.Id = nextTextureId();
     m_Texture.Width = k_Width;
+}
+
+UIAtlas::UIAtlas() : UIAtlas(NoSprites{}) {
     Image white;
     white.Width = white.Height = 8;
     white.Pixels.assign(8 * 8 * 4, 255);
@@ -63,9 +68,12 @@ UIAtlas::~UIAtlas() = default;
 
 UIAtlas& UIAtlas::Default() {
     static const std::unique_ptr<UIAtlas> atlas = [] {
-        auto a = std::make_unique<UIAtlas>();
-        AddBuiltinSprites(*a);
         std::string error;
+        auto a = LoadBaked(BuiltInFolder(), &error);
+        if (!a) {
+            Log::Error("UI atlas: " + error + "; build the project to bake it (only plain shapes are drawn without it)");
+            a = std::make_unique<UIAtlas>();
+        }
         if (!a->LoadFont(FontStyle::Regular, k_RegularFontPath, &error) ||
             !a->LoadFont(FontStyle::Bold, k_BoldFontPath, &error))
             Log::Error("UI font: " + error + "; install fonts-dejavu-core (text is not drawn without it)");
@@ -73,6 +81,8 @@ UIAtlas& UIAtlas::Default() {
     }();
     return *atlas;
 }
+
+std::filesystem::path UIAtlas::BuiltInFolder() { return DEFLECT_CONTENT_DIR; }
 
 bool UIAtlas::allocate(int width, int height, AtlasRegion& out) {
     stbrp_rect r{};
@@ -87,20 +97,23 @@ bool UIAtlas::allocate(int width, int height, AtlasRegion& out) {
             stbrp_init_target(&page->Context, k_Width, k_PageHeight, page->Nodes.data(), k_Width);
             m_Pages.push_back(std::move(page));
             m_Texture.Height = static_cast<int>(m_Pages.size()) * k_PageHeight;
-            // Transparent white: filtering at glyph edges must not pull in black.
-            const std::size_t size = static_cast<std::size_t>(m_Texture.Width) * m_Texture.Height * 4;
-            const std::size_t old = m_Texture.Pixels.size();
-            m_Texture.Pixels.resize(size);
-            for (std::size_t p = old; p < size; p += 4) {
-                m_Texture.Pixels[p] = m_Texture.Pixels[p + 1] = m_Texture.Pixels[p + 2] = 255;
-                m_Texture.Pixels[p + 3] = 0;
-            }
+            if (m_HasPixels) growPixels();
         }
         Page& page = *m_Pages[i];
         if (stbrp_pack_rects(&page.Context, &r, 1) && r.was_packed) {
             out = {r.x, r.y + page.Top, width, height};
             return true;
         }
+    }
+}
+
+void UIAtlas::growPixels() {
+    // Transparent white: filtering at glyph edges must not pull in black.
+    const std::size_t old = m_Texture.Pixels.size();
+    m_Texture.Pixels.resize(pixelBytes());
+    for (std::size_t p = old; p < m_Texture.Pixels.size(); p += 4) {
+        m_Texture.Pixels[p] = m_Texture.Pixels[p + 1] = m_Texture.Pixels[p + 2] = 255;
+        m_Texture.Pixels[p + 3] = 0;
     }
 }
 
@@ -126,6 +139,7 @@ bool UIAtlas::AddSprite(const std::string& name, const Image& pixels, const Vect
         Log::Error("UI atlas: sprite '" + name + "' has no pixels of its size; not added");
         return false;
     }
+    loadPixels();  // copied in below
     Sprite sprite;
     sprite.Name = name;
     sprite.Size = {pixels.Width, pixels.Height};
@@ -200,7 +214,7 @@ const BakedGlyph* UIAtlas::Glyph(FontStyle style, char32_t c, float pixelsPerEm)
     const std::uint64_t key = (static_cast<std::uint64_t>(style) << 40) | (tier << 32) | c;
     if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return &it->second;
 
-    const FontFace::Bitmap bitmap = face->Render(c, size);
+    const FontFace::Bitmap bitmap = face->Measure(c, size);
     BakedGlyph glyph;
     glyph.BakedSize = size;
     glyph.Offset = {static_cast<float>(bitmap.Left), static_cast<float>(-bitmap.Top)};
@@ -212,15 +226,128 @@ const BakedGlyph* UIAtlas::Glyph(FontStyle style, char32_t c, float pixelsPerEm)
             return nullptr;
         }
         glyph.Region = {region.X + k_GlyphPadding, region.Y + k_GlyphPadding, bitmap.Width, bitmap.Height};
-        for (int row = 0; row < bitmap.Height; ++row)
-            for (int col = 0; col < bitmap.Width; ++col) {
-                const std::size_t to =
-                    (static_cast<std::size_t>(glyph.Region.Y + row) * m_Texture.Width + glyph.Region.X + col) * 4;
-                m_Texture.Pixels[to + 3] = bitmap.Coverage[static_cast<std::size_t>(row) * bitmap.Width + col];
-            }
-        ++m_Texture.Version;
+        if (m_HasPixels) renderGlyph(key, glyph);
     }
     return &m_Glyphs.emplace(key, glyph).first->second;
+}
+
+void UIAtlas::renderGlyph(std::uint64_t key, const BakedGlyph& glyph) {
+    const auto style = static_cast<std::size_t>(key >> 40);
+    const auto c = static_cast<char32_t>(key & 0xFFFF'FFFFu);
+    const FontFace::Bitmap bitmap = m_Fonts[style]->Render(c, glyph.BakedSize);
+    const AtlasRegion& r = glyph.Region;
+    for (int row = 0; row < std::min(bitmap.Height, r.Height); ++row)
+        for (int col = 0; col < std::min(bitmap.Width, r.Width); ++col) {
+            const std::size_t to = (static_cast<std::size_t>(r.Y + row) * m_Texture.Width + r.X + col) * 4;
+            m_Texture.Pixels[to + 3] = bitmap.Coverage[static_cast<std::size_t>(row) * bitmap.Width + col];
+        }
+    ++m_Texture.Version;
+}
+
+const UITexture& UIAtlas::Texture() {
+    loadPixels();
+    return m_Texture;
+}
+
+void UIAtlas::loadPixels() {
+    if (m_HasPixels) return;
+    m_HasPixels = true;
+    growPixels();
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* baked = stbi_load(m_BakedImage.c_str(), &width, &height, &channels, 4);
+    if (!baked || width != m_Texture.Width || height != m_BakedHeight)
+        Log::Error("UI atlas: '" + m_BakedImage.string() + "' is not the " + std::to_string(m_Texture.Width) + " x " +
+                   std::to_string(m_BakedHeight) + " image its index describes; its sprites are not drawn");
+    else
+        std::copy_n(baked, static_cast<std::size_t>(width) * height * 4, m_Texture.Pixels.begin());
+    stbi_image_free(baked);
+    for (const auto& [key, glyph] : m_Glyphs)
+        if (glyph.Region.Width > 0) renderGlyph(key, glyph);
+    ++m_Texture.Version;
+}
+
+namespace {
+using nlohmann::json;
+
+json regionJson(const AtlasRegion& r) { return json::array({r.X, r.Y, r.Width, r.Height}); }
+AtlasRegion regionFrom(const json& j) { return {j.at(0).get<int>(), j.at(1).get<int>(), j.at(2).get<int>(), j.at(3).get<int>()}; }
+}  // namespace
+
+bool UIAtlas::WriteBaked(const std::filesystem::path& folder, std::string* error) {
+    // The baked rows end below the lowest sprite copy and its padding.
+    int height = 0;
+    json sprites = json::array(), aliases = json::object();
+    for (const auto& [name, sprite] : m_ByName) {
+        if (sprite->Name != name) {
+            aliases[name] = sprite->Name;
+            continue;
+        }
+        json levels = json::array();
+        for (const AtlasRegion& r : sprite->Levels) {
+            levels.push_back(regionJson(r));
+            height = std::max(height, r.Y + r.Height + k_SpritePadding);
+        }
+        const Vector4& b = sprite->Border;
+        sprites.push_back({{"name", name},
+                           {"size", {sprite->Size.x, sprite->Size.y}},
+                           {"border", {b.x, b.y, b.z, b.w}},
+                           {"levels", levels}});
+    }
+    const json index{{"width", m_Texture.Width}, {"height", height}, {"sprites", sprites}, {"aliases", aliases}};
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / k_BakedIndex);
+    out << index.dump(1) << '\n';
+    if (!out) {
+        if (error) *error = "cannot write '" + (folder / k_BakedIndex).string() + "'";
+        return false;
+    }
+    const UITexture& texture = Texture();
+    const auto bytes = static_cast<std::ptrdiff_t>(texture.Width) * height * 4;
+    const Image rows{texture.Width, height, {texture.Pixels.begin(), texture.Pixels.begin() + bytes}};
+    return WritePng(rows, (folder / k_BakedImage).string(), error);
+}
+
+std::unique_ptr<UIAtlas> UIAtlas::LoadBaked(const std::filesystem::path& folder, std::string* error) {
+    const std::filesystem::path file = folder / k_BakedIndex;
+    std::ifstream in(file);
+    if (!in) {
+        if (error) *error = "cannot open '" + file.string() + "'";
+        return nullptr;
+    }
+    std::unique_ptr<UIAtlas> atlas(new UIAtlas(NoSprites{}));
+    atlas->m_HasPixels = false;
+    atlas->m_BakedImage = folder / k_BakedImage;
+    try {
+        const json index = json::parse(in);
+        atlas->m_BakedHeight = index.at("height").get<int>();
+        AtlasRegion rows;
+        if (index.at("width").get<int>() != k_Width || atlas->m_BakedHeight <= 0 ||
+            !atlas->allocate(k_Width, atlas->m_BakedHeight, rows))
+            throw std::runtime_error("the baked rows do not fit the atlas");
+        for (const json& s : index.at("sprites")) {
+            Sprite sprite;
+            sprite.Name = s.at("name").get<std::string>();
+            sprite.Size = {s.at("size").at(0).get<float>(), s.at("size").at(1).get<float>()};
+            const json& b = s.at("border");
+            sprite.Border = {b.at(0).get<float>(), b.at(1).get<float>(), b.at(2).get<float>(), b.at(3).get<float>()};
+            for (const json& level : s.at("levels")) sprite.Levels.push_back(regionFrom(level));
+            if (sprite.Levels.empty()) throw std::runtime_error("sprite '" + sprite.Name + "' has no regions");
+            if (atlas->m_ByName.contains(sprite.Name)) throw std::runtime_error("sprite '" + sprite.Name + "' is listed twice");
+            const std::string name = sprite.Name;
+            atlas->m_ByName.emplace(name, &atlas->m_Sprites.emplace_back(std::move(sprite)));
+        }
+        for (const auto& [alias, target] : index.at("aliases").items())
+            if (!atlas->AddAlias(alias, target.get<std::string>())) throw std::runtime_error("alias '" + alias + "' names no sprite");
+    } catch (const std::exception& e) {
+        if (error) *error = "'" + file.string() + "' is not a baked atlas index: " + e.what();
+        return nullptr;
+    }
+    atlas->m_White = atlas->FindSprite("white");
+    if (!atlas->m_White) {
+        if (error) *error = "'" + file.string() + "' has no \"white\" sprite";
+        return nullptr;
+    }
+    return atlas;
 }
 
 void BleedColors(Image& image, int passes) {

@@ -9,10 +9,16 @@
 // - The texture is 2048 pixels wide and grows by pages of 2048 rows (two at most). Regions are in
 //   texture pixels, y down; they stay valid for the atlas's life, so draw lists keep pixel UVs
 //   and divide by the texture size once they are complete.
-// - Default() is the atlas with the built-in sprites (BuiltinSprites.h) and DejaVu Sans regular
-//   and bold, built on first use.
+// - Baked atlases: the built-in sprites are SVG files under assets/sprites/, rasterised and packed
+//   at build time (tools/atlas-baker) into a PNG of the rows they fill and a JSON index of their
+//   regions, borders and aliases. LoadBaked reads the index at once and the PNG only when the
+//   pixels are first asked for (Texture()), so a run that never draws never decodes it.
+// - Pixels wait the same way for glyphs: until then a glyph gets its region and metrics only, and
+//   its coverage is rendered when the pixels are loaded.
+// - Default() is the baked atlas of the build tree with DejaVu Sans regular and bold, on first use.
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -58,13 +64,23 @@ public:
     static constexpr int k_MaxPages = 2;
     static constexpr std::array<float, 11> k_GlyphSizes = {12, 17, 24, 34, 48, 68, 96, 136, 192, 232, 272};
 
-    /// An empty atlas with the "white" sprite.
+    /// An empty atlas with the "white" sprite, its pixels in memory.
     UIAtlas();
     ~UIAtlas();
     UIAtlas(const UIAtlas&) = delete;
     UIAtlas& operator=(const UIAtlas&) = delete;
 
     static UIAtlas& Default();
+
+    /// The baked atlas in `folder` (k_BakedImage and k_BakedIndex), its pixels not read yet; nullptr
+    /// with a message naming the file when the index is missing or malformed.
+    static std::unique_ptr<UIAtlas> LoadBaked(const std::filesystem::path& folder, std::string* error);
+    /// Writes this atlas's sprites and aliases as a baked atlas into `folder`; its glyphs are left out.
+    bool WriteBaked(const std::filesystem::path& folder, std::string* error);
+    /// Where the build bakes the built-in sprites (the build tree's content folder).
+    static std::filesystem::path BuiltInFolder();
+    static constexpr const char* k_BakedImage = "ui-atlas.png";
+    static constexpr const char* k_BakedIndex = "ui-atlas.json";
 
     /// Adds a sprite from RGBA8 pixels (straight alpha). False, with an error line, when the name
     /// is taken, the image is empty or the atlas is full.
@@ -87,10 +103,20 @@ public:
     const BakedGlyph* Glyph(FontStyle style, char32_t c, float pixelsPerEm);
     static float GlyphSizeFor(float pixelsPerEm);
 
-    const UITexture& Texture() const { return m_Texture; }
+    /// The texture with its pixels, reading them on the first call.
+    const UITexture& Texture();
+    /// The same texture (id and size) without asking for pixels: empty until Texture() was called.
+    const UITexture& Handle() const { return m_Texture; }
+    bool HasPixels() const { return m_HasPixels; }
 
 private:
     struct Page;
+    struct NoSprites {};
+    explicit UIAtlas(NoSprites);
+    void loadPixels();
+    void growPixels();
+    void renderGlyph(std::uint64_t key, const BakedGlyph& glyph);
+    std::size_t pixelBytes() const { return static_cast<std::size_t>(m_Texture.Width) * m_Texture.Height * 4; }
     /// A free region of width x height (padding included), or nullptr when full.
     bool allocate(int width, int height, AtlasRegion& out);
     void copyIn(const Image& image, int x, int y, int extrude);
@@ -104,6 +130,9 @@ private:
     std::unordered_map<std::uint64_t, BakedGlyph> m_Glyphs;
     std::set<std::string, std::less<>> m_ReportedNames;
     bool m_ReportedFull = false;
+    bool m_HasPixels = true;
+    std::filesystem::path m_BakedImage;  // read into the top rows when the pixels are loaded
+    int m_BakedHeight = 0;
 };
 
 /// Spreads the colours of visible pixels into fully transparent neighbours, so filtering at the
