@@ -1,6 +1,7 @@
 // The SDL output (dummy driver) and the silent fallback.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -33,10 +34,43 @@ private:
 };
 
 AudioClipPtr Tone(double seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->Name = "tone";
-    clip->Samples.assign(static_cast<std::size_t>(seconds * 48000), 0.1f);
-    return clip;
+    return std::make_shared<AudioClip>("tone", 48000, std::vector<float>(static_cast<std::size_t>(seconds * 48000), 0.1f));
+}
+
+/// A tone synthesised on first use, counting how often it was.
+AudioClipPtr LazyTone(double seconds, std::atomic<int>& synthesised) {
+    const auto frames = static_cast<std::size_t>(seconds * 48000);
+    return std::make_shared<AudioClip>("lazy", 48000, frames, [frames, &synthesised] {
+        ++synthesised;
+        return std::vector<float>(frames, 0.1f);
+    });
+}
+
+TEST(AudioDeviceTest, AnOpenOutputHasAClipSynthesisedWhenItIsPlayedOnTheGameThread) {
+    AudioDriver driver("dummy");
+    AudioDevice device;
+    ASSERT_TRUE(device.IsOpen()) << SDL_GetError();
+    std::atomic<int> synthesised = 0;
+    const AudioClipPtr clip = LazyTone(0.05, synthesised);
+    EXPECT_FALSE(clip->IsSynthesised());
+    device.Mixer().Play(clip, 1.0f, false);
+    EXPECT_TRUE(clip->IsSynthesised()) << "before Play returns, so the audio thread never synthesises";
+    device.Mixer().Play(clip, 1.0f, false);
+    EXPECT_EQ(synthesised, 1);
+}
+
+TEST(AudioDeviceTest, SilentOutputSynthesisesNoClipAndEndsSoundsOnGameTime) {
+    CaptureSink logs;
+    Runtime runtime;
+    AudioDevice device(AudioOutput::Silent);
+    runtime.AddSystem(device);
+    std::atomic<int> synthesised = 0;
+    const auto shortVoice = device.Mixer().Play(LazyTone(0.05, synthesised), 1.0f, false);
+    const auto looping = device.Mixer().Play(LazyTone(0.05, synthesised), 1.0f, true);
+    runtime.RunFor(0.1, 1.0 / 60);
+    EXPECT_FALSE(device.Mixer().IsPlaying(shortVoice));
+    EXPECT_TRUE(device.Mixer().IsPlaying(looping));
+    EXPECT_EQ(synthesised, 0);
 }
 
 TEST(AudioDeviceTest, TheDummyDriverPullsTheMixFromItsOwnThread) {

@@ -13,10 +13,7 @@ using namespace engine;
 namespace {
 
 AudioClipPtr Constant(float value, std::size_t frames) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->Name = "constant";
-    clip->Samples.assign(frames, value);
-    return clip;
+    return std::make_shared<AudioClip>("constant", AudioMixer::k_SampleRate, std::vector<float>(frames, value));
 }
 
 struct AudioSourceFixture : ::testing::Test {

@@ -10,11 +10,7 @@ using namespace engine;
 namespace {
 
 AudioClipPtr ClipOf(std::vector<float> samples, int sampleRate = AudioMixer::k_SampleRate) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->Name = "test";
-    clip->SampleRate = sampleRate;
-    clip->Samples = std::move(samples);
-    return clip;
+    return std::make_shared<AudioClip>("test", sampleRate, std::move(samples));
 }
 
 AudioClipPtr Constant(float value, std::size_t frames) { return ClipOf(std::vector<float>(frames, value)); }
@@ -58,6 +54,23 @@ TEST(MixerTest, ANonLoopingVoiceStopsPlayingWithItsLastSample) {
     EXPECT_TRUE(mixer.IsPlaying(voice));
     Mix(mixer, 1);
     EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(MixerTest, AdvancingMovesVoicesOnAsMixingWouldWithoutReadingSamples) {
+    AudioMixer mixer;
+    const auto once = mixer.Play(Constant(0.1f, 480), 1.0f, false);
+    const auto looping = mixer.Play(ClipOf({0.1f, 0.2f, 0.3f}), 1.0f, true);
+    const auto resampled = mixer.Play(ClipOf({0.0f, 1.0f}, 24000), 1.0f, false);
+    mixer.Advance(3);
+    EXPECT_TRUE(mixer.IsPlaying(resampled));
+    mixer.Advance(1);
+    EXPECT_FALSE(mixer.IsPlaying(resampled)) << "two samples at half the rate last four output frames";
+    mixer.Advance(474);
+    EXPECT_TRUE(mixer.IsPlaying(once));
+    EXPECT_FLOAT_EQ(Mix(mixer, 1)[0], 0.1f + 0.2f) << "478 frames into the loop of three is its second sample";
+    mixer.Advance(1);
+    EXPECT_FALSE(mixer.IsPlaying(once));
+    EXPECT_TRUE(mixer.IsPlaying(looping));
 }
 
 TEST(MixerTest, ALoopingVoiceWrapsAndKeepsPlaying) {

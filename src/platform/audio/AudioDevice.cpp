@@ -38,6 +38,7 @@ bool AudioDevice::open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    m_Mixer.SetFeedsOutput(true);
     SDL_PauseAudioDevice(m_Device, 0);
     return true;
 }
@@ -57,8 +58,7 @@ void AudioDevice::BeginFrame() {
     const auto frames = static_cast<int>(m_PendingFrames);
     if (frames <= 0) return;
     m_PendingFrames -= frames;
-    m_Scratch.resize(static_cast<std::size_t>(frames));
-    m_Mixer.Mix(m_Scratch.data(), frames);
+    m_Mixer.Advance(frames);
 }
 
 }  // namespace engine

@@ -5,12 +5,11 @@
 // in CI, which consumes sound in real time) at 48 kHz mono float, and SDL's thread pulls the mix.
 // When no output can be opened, one warning line says so and the device runs as Silent.
 // Silent: no output; every frame the mixer is advanced by the frame's unscaled time (virtual time
-// on the headless runner's clock), so sounds still end when they would have.
+// on the headless runner's clock), so sounds still end when they would have. Nothing is mixed, so
+// no clip is ever synthesised.
 //
 // While it lives the device's mixer is AudioMixer::Current().
 #include <SDL.h>
-
-#include <vector>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/runtime/Runtime.h"
@@ -41,7 +40,6 @@ private:
 
     AudioMixer m_Mixer;
     SDL_AudioDeviceID m_Device = 0;
-    std::vector<float> m_Scratch;
     double m_PendingFrames = 0;  // silent mode: output frames owed, fractions carried between frames
 };
 

@@ -15,9 +15,10 @@ AudioMixer* AudioMixer::Current() { return s_Current; }
 void AudioMixer::SetCurrent(AudioMixer* mixer) { s_Current = mixer; }
 
 AudioMixer::VoiceId AudioMixer::Play(AudioClipPtr clip, float gain, bool loop) {
-    if (!clip || clip->Samples.empty() || clip->SampleRate <= 0) return 0;
+    if (!clip || clip->FrameCount() == 0 || clip->SampleRate() <= 0) return 0;
+    if (m_FeedsOutput) clip->Samples();
     const VoiceId id = s_NextId++;
-    const double step = static_cast<double>(clip->SampleRate) / m_SampleRate;
+    const double step = static_cast<double>(clip->SampleRate()) / m_SampleRate;
     const std::lock_guard lock(m_Lock);
     m_Voices.push_back({id, std::move(clip), 0.0, step, gain, loop, false});
     return id;
@@ -45,7 +46,7 @@ int AudioMixer::PlayingCount() const {
 }
 
 bool AudioMixer::mixVoice(Voice& voice, float* out, int frames) {
-    const std::vector<float>& samples = voice.Clip->Samples;
+    const std::vector<float>& samples = voice.Clip->Samples();
     const auto size = static_cast<double>(samples.size());
     for (int i = 0; i < frames; ++i) {
         if (voice.Position >= size) {
@@ -59,6 +60,19 @@ bool AudioMixer::mixVoice(Voice& voice, float* out, int frames) {
         voice.Position += voice.Step;
     }
     return voice.Loop || voice.Position < size;
+}
+
+bool AudioMixer::advanceVoice(Voice& voice, int frames) {
+    const auto size = static_cast<double>(voice.Clip->FrameCount());
+    voice.Position += voice.Step * frames;
+    if (!voice.Loop) return voice.Position < size;
+    voice.Position = std::fmod(voice.Position, size);
+    return true;
+}
+
+void AudioMixer::Advance(int frames) {
+    const std::lock_guard lock(m_Lock);
+    std::erase_if(m_Voices, [frames](Voice& v) { return !advanceVoice(v, frames); });
 }
 
 void AudioMixer::Mix(float* out, int frames) {

@@ -7,7 +7,11 @@
 //
 // A voice plays one clip at a gain, once or looping; clips at another sample rate are resampled
 // (linear interpolation). A voice that is not looping ends, and stops counting as playing, once Mix
-// has consumed its last sample.
+// (or Advance, which moves the voices on without reading samples) has consumed its last sample.
+//
+// Clips synthesise their samples on first use. A mixer that feeds an output is told so
+// (SetFeedsOutput): Play then has the clip synthesised on the game's thread, never on the audio
+// thread. A silent mixer only advances, and synthesises nothing.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -42,6 +46,9 @@ public:
 
     /// Audio thread: writes `frames` samples, the sum of the voices clamped to -1..1, and advances them.
     void Mix(float* out, int frames);
+    /// Advances the voices by `frames` output samples as Mix would, without mixing them.
+    void Advance(int frames);
+    void SetFeedsOutput(bool feeds) { m_FeedsOutput = feeds; }
 
 private:
     struct Voice {
@@ -55,11 +62,13 @@ private:
     };
     /// Adds the voice into `out`; false once it has ended.
     static bool mixVoice(Voice& voice, float* out, int frames);
+    static bool advanceVoice(Voice& voice, int frames);
 
     static std::atomic<VoiceId> s_NextId;
     mutable std::mutex m_Lock;
     std::vector<Voice> m_Voices;
     const int m_SampleRate;
+    std::atomic<bool> m_FeedsOutput{false};
 };
 
 }  // namespace engine

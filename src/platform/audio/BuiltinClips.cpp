@@ -1,5 +1,6 @@
 // The built-in clips: small additive and noise synthesis at 48 kHz, each scaled to a set peak so
-// that a few voices mix without clipping.
+// that a few voices mix without clipping. A clip is synthesised the first time its samples are
+// needed, which only a mixer with an open output does.
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -32,9 +33,7 @@ private:
 
 double noteFrequency(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 
-std::vector<float> silence(double seconds) {
-    return std::vector<float>(static_cast<std::size_t>(seconds * k_Rate), 0.0f);
-}
+std::size_t framesOf(double seconds) { return static_cast<std::size_t>(seconds * k_Rate); }
 
 void normalise(std::vector<float>& samples, float peak) {
     float loudest = 0;
@@ -99,18 +98,16 @@ void addNoiseBurst(std::vector<float>& out, double amplitude, double decay, doub
     }
 }
 
-std::vector<float> click() {
-    auto s = silence(0.04);
+void click(std::vector<float>& s) {
     addTone(s, {.Frequency = 1800, .Attack = 0.0005, .Decay = 0.005, .Length = 0.04});
     addTone(s, {.Frequency = 900, .Amplitude = 0.5, .Attack = 0.0005, .Decay = 0.012, .Length = 0.04});
     addNoiseBurst(s, 0.3, 0.0015, 0.2);
     normalise(s, 0.6f);
-    return s;
 }
 
 /// A hit on a solid object: a sine that drops quickly to its pitch, an inharmonic overtone and a thud of noise.
-std::vector<float> impact(double pitch) {
-    auto s = silence(0.4);
+void impact(std::vector<float>& s, double pitch) {
+    const double length = static_cast<double>(s.size()) / k_Rate;
     double phase = 0, overtone = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / k_Rate;
@@ -118,7 +115,7 @@ std::vector<float> impact(double pitch) {
         phase += k_TwoPi * frequency / k_Rate;
         overtone += k_TwoPi * 2.3 * frequency / k_Rate;
         const double attack = std::min(1.0, t / 0.001);
-        const double fadeOut = std::min(1.0, (0.4 - t) / 0.02);
+        const double fadeOut = std::min(1.0, (length - t) / 0.02);
         s[i] = static_cast<float>(
             attack * fadeOut *
             (std::exp(-t / 0.11) * std::sin(phase) + 0.3 * std::exp(-t / 0.04) * std::sin(overtone)));
@@ -126,11 +123,9 @@ std::vector<float> impact(double pitch) {
     // Higher pitches get a brighter knock.
     addNoiseBurst(s, 0.5, 0.012, std::clamp(1.0 - pitch / 600.0, 0.3, 0.95));
     normalise(s, 0.8f);
-    return s;
 }
 
-std::vector<float> coin() {
-    auto s = silence(0.55);
+void coin(std::vector<float>& s) {
     const std::vector<double> bell{1.0, 0.25, 0.1};
     addTone(s, {.Frequency = noteFrequency(83), .Decay = 0.2, .Length = 0.08, .Release = 0.01, .Harmonics = bell});
     addTone(s, {.Start = 0.075,
@@ -140,12 +135,10 @@ std::vector<float> coin() {
                 .Release = 0.05,
                 .Harmonics = bell});
     normalise(s, 0.55f);
-    return s;
 }
 
 /// A bubble: a sine sweeping up fast while it dies away.
-std::vector<float> pop() {
-    auto s = silence(0.14);
+void pop(std::vector<float>& s) {
     double phase = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / k_Rate;
@@ -155,13 +148,10 @@ std::vector<float> pop() {
         s[i] = static_cast<float>(envelope * std::sin(phase));
     }
     normalise(s, 0.6f);
-    return s;
 }
 
 /// Air rushing past: noise through a band-pass filter whose centre rises and falls.
-std::vector<float> whoosh() {
-    constexpr double k_Seconds = 0.5;
-    auto s = silence(k_Seconds);
+void whoosh(std::vector<float>& s) {
     Noise noise;
     double low = 0, band = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -175,12 +165,10 @@ std::vector<float> whoosh() {
         s[i] = static_cast<float>(swell * swell * band);
     }
     normalise(s, 0.5f);
-    return s;
 }
 
 /// A rising major arpeggio that lands on a ringing chord.
-std::vector<float> success() {
-    auto s = silence(1.4);
+void success(std::vector<float>& s) {
     const std::vector<double> warm{1.0, 0.35, 0.12};
     const int arpeggio[] = {72, 76, 79};
     for (int i = 0; i < 3; ++i)
@@ -200,15 +188,13 @@ std::vector<float> success() {
                     .Release = 0.3,
                     .Harmonics = warm});
     normalise(s, 0.6f);
-    return s;
 }
 
 /// Four bars at 100 beats a minute over C, Am, F, G: a soft pad, a plucked bass on beats 1 and 3
 /// and an eighth-note arpeggio. Notes that ring past the end continue at the start, so it loops.
-std::vector<float> musicLoop() {
+void musicLoop(std::vector<float>& s) {
     constexpr double k_Beat = 0.6;
     constexpr double k_Bar = 4 * k_Beat;
-    auto s = silence(4 * k_Bar);
     const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
     const int bass[4] = {48, 45, 41, 43};
     const int pattern[8] = {0, 1, 2, 1, 0, 1, 2, 1};
@@ -249,20 +235,25 @@ std::vector<float> musicLoop() {
                     true);
     }
     normalise(s, 0.45f);
-    return s;
 }
 
-const std::map<std::string_view, std::function<std::vector<float>()>, std::less<>>& makers() {
-    static const std::map<std::string_view, std::function<std::vector<float>()>, std::less<>> table{
-        {"Click", click},
-        {"ImpactLow", [] { return impact(90); }},
-        {"ImpactMid", [] { return impact(150); }},
-        {"ImpactHigh", [] { return impact(240); }},
-        {"Coin", coin},
-        {"Pop", pop},
-        {"Whoosh", whoosh},
-        {"Success", success},
-        {"MusicLoop", musicLoop},
+/// A clip's length and how to fill a silent buffer of that length with it.
+struct Recipe {
+    double Seconds;
+    std::function<void(std::vector<float>&)> Fill;
+};
+
+const std::map<std::string_view, Recipe, std::less<>>& recipes() {
+    static const std::map<std::string_view, Recipe, std::less<>> table{
+        {"Click", {0.04, click}},
+        {"ImpactLow", {0.4, [](std::vector<float>& s) { impact(s, 90); }}},
+        {"ImpactMid", {0.4, [](std::vector<float>& s) { impact(s, 150); }}},
+        {"ImpactHigh", {0.4, [](std::vector<float>& s) { impact(s, 240); }}},
+        {"Coin", {0.55, coin}},
+        {"Pop", {0.14, pop}},
+        {"Whoosh", {0.5, whoosh}},
+        {"Success", {1.4, success}},
+        {"MusicLoop", {9.6, musicLoop}},  // four bars of 2.4 s
     };
     return table;
 }
@@ -272,20 +263,23 @@ const std::map<std::string_view, std::function<std::vector<float>()>, std::less<
 AudioClipPtr AudioClips::Find(std::string_view name) {
     static std::map<std::string, AudioClipPtr, std::less<>> made;
     if (const auto it = made.find(name); it != made.end()) return it->second;
-    const auto maker = makers().find(name);
-    if (maker == makers().end()) return nullptr;
-    auto clip = std::make_shared<AudioClip>();
-    clip->Name = std::string(name);
-    clip->SampleRate = k_Rate;
-    clip->Samples = maker->second();
-    made.emplace(clip->Name, clip);
+    const auto recipe = recipes().find(name);
+    if (recipe == recipes().end()) return nullptr;
+    const std::size_t frames = framesOf(recipe->second.Seconds);
+    const auto& fill = recipe->second.Fill;
+    auto clip = std::make_shared<const AudioClip>(std::string(name), k_Rate, frames, [frames, &fill] {
+        std::vector<float> samples(frames, 0.0f);
+        fill(samples);
+        return samples;
+    });
+    made.emplace(clip->Name(), clip);
     return clip;
 }
 
 const std::vector<std::string_view>& AudioClips::Names() {
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> all;
-        for (const auto& entry : makers()) all.push_back(entry.first);
+        for (const auto& entry : recipes()) all.push_back(entry.first);
         return all;
     }();
     return names;
