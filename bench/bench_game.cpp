@@ -5,9 +5,10 @@
 // 1080 x 1920 (also the OpenGL context, shaders, the sprite atlas and the font, and the first
 // frame drawn). Then, headless, the autoplayer plays the first five levels (the bonus level
 // included) and every frame is timed: the whole game loop (input, UI, components, routines,
-// tweens, physics, audio mixing, the draw plan for a null renderer). Goals: start-up 300 ms
-// headless and 1.5 s drawn; frames 1 ms on average and 4 ms at the 99th percentile, leaving the
-// rest of a 60 Hz frame to the GPU.
+// tweens, physics, audio, the draw plan for a null renderer), and the process's resident memory is
+// sampled every frame. Goals: start-up 0.06 s headless and 0.3 s drawn; frames 1 ms on average and
+// 4 ms at the 99th percentile, leaving the rest of a 60 Hz frame to the GPU; at most 40 MB
+// resident while playing headless.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "AutoPlayer.h"
@@ -30,6 +32,17 @@ using Wall = std::chrono::steady_clock;
 namespace {
 
 constexpr int k_Levels = 5;
+constexpr double k_HeadlessGoalSeconds = 0.06;
+constexpr double k_DrawnGoalSeconds = 0.3;
+constexpr double k_PlayingMemoryGoalMB = 40;
+
+/// The process's resident memory, in MB (0 where /proc cannot tell).
+double residentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 double millisecondsSince(Wall::time_point start) {
     return std::chrono::duration<double, std::milli>(Wall::now() - start).count();
@@ -37,7 +50,7 @@ double millisecondsSince(Wall::time_point start) {
 
 /// One launch of the game on a fresh data folder; runs `play` after the first frame.
 template <class Play>
-int launch(Display display, const char* what, Play play) {
+int launch(Display display, const char* what, double goalSeconds, Play play) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("deflect-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const Wall::time_point start = Wall::now();
@@ -60,7 +73,8 @@ int launch(Display display, const char* what, Play play) {
             return 1;
         }
         host->Frame();
-        std::printf("start-up to the first frame, %-9s %7.1f ms\n", what, millisecondsSince(start));
+        std::printf("start-up to the first frame, %-9s %6.3f s (goal < %.2f s)\n", what, millisecondsSince(start) / 1000,
+                    goalSeconds);
         code = play(*host);
         TessalySDKSlim::QuitGame();
         host->GetScene().DestroyAll();
@@ -78,10 +92,12 @@ int timeAutoplay(GameHost& host) {
     player.Touches = host.Scripted();
     player.Levels = k_Levels;
     std::vector<double> frames;
+    double peakMB = 0;
     while (!player.Done()) {
         const Wall::time_point start = Wall::now();
         host.Frame();
         frames.push_back(millisecondsSince(start));
+        peakMB = std::max(peakMB, residentMB());
     }
     std::sort(frames.begin(), frames.end());
     double total = 0;
@@ -91,6 +107,7 @@ int timeAutoplay(GameHost& host) {
                 " mean %.3f ms, median %.3f, p99 %.3f, worst %.3f (goals: mean 1, p99 4)\n",
                 k_Levels, frames.size(), player.Succeeded() ? "all won" : "NOT ALL WON", total / frames.size(), at(0.5),
                 at(0.99), frames.back());
+    std::printf("resident memory while playing headless: peak %.1f MB (goal < %.0f MB)\n", peakMB, k_PlayingMemoryGoalMB);
     return player.Succeeded() ? 0 : 1;
 }
 
@@ -113,9 +130,9 @@ int inChild(Body body) {
 
 int main() {
     Log::SetConsoleEnabled(false);
-    std::printf("goals: start-up 300 ms headless, 1500 ms drawn\n");
-    int code = inChild([] { return launch(Display::None, "headless", [](GameHost&) { return 0; }); });
-    code |= inChild([] { return launch(Display::Offscreen, "drawn", [](GameHost&) { return 0; }); });
-    code |= inChild([] { return launch(Display::None, "headless", timeAutoplay); });
+    const auto none = [](GameHost&) { return 0; };
+    int code = inChild([&] { return launch(Display::None, "headless", k_HeadlessGoalSeconds, none); });
+    code |= inChild([&] { return launch(Display::Offscreen, "drawn", k_DrawnGoalSeconds, none); });
+    code |= inChild([] { return launch(Display::None, "headless", k_HeadlessGoalSeconds, timeAutoplay); });
     return code;
 }

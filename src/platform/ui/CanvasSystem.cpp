@@ -12,6 +12,10 @@ namespace engine {
 
 namespace {
 
+// Only the OpenGL renderer turns a draw list into pixels, and it draws with a current context.
+// Without one (the null renderer) the atlas keeps to regions and metrics and loads no pixels.
+bool willBeDrawn() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 /// The running components of `object` that implement `Handler`.
 template <class Handler>
 std::vector<Handler*> handlersOn(GameObject& object) {
@@ -39,7 +43,9 @@ void send(GameObject& object, Call call) {
 
 }  // namespace
 
-CanvasSystem::CanvasSystem(Scene& scene, UIAtlas& atlas) : m_Scene(scene), m_Atlas(atlas) {}
+CanvasSystem::CanvasSystem(Scene& scene, UIAtlas& atlas) : m_Scene(scene), m_Atlas(atlas) {
+    if (willBeDrawn()) m_Atlas.PreparePixels();  // read while the scene loads
+}
 
 std::vector<Canvas*> CanvasSystem::rootCanvases() const {
     std::vector<Canvas*> roots;
@@ -97,9 +103,7 @@ void CanvasSystem::visit(RectTransform& node, const Rect& parentRect, const Matr
 const UIDrawList& CanvasSystem::BuildDrawList() {
     Layout();
     m_DrawList.Clear();
-    // Only the OpenGL renderer turns a draw list into pixels, and it draws with a current context.
-    // Without one (the null renderer) the atlas keeps to regions and metrics and loads no pixels.
-    if (SDL_GL_GetCurrentContext()) m_Atlas.Texture();
+    if (willBeDrawn()) m_Atlas.Texture();
     for (const Item& item : m_Items) {
         Color tint{1, 1, 1, item.Group.Alpha};
         if (auto it = m_ButtonTints.find(item.Target); it != m_ButtonTints.end()) tint = tint * it->second;

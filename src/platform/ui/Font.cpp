@@ -2,21 +2,23 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         if (error) *error = "cannot open the font file '" + path + "'";
         return nullptr;
     }
     std::unique_ptr<FontFace> face(new FontFace());
-    face->m_Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    face->m_Data.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(face->m_Data.data()), static_cast<std::streamsize>(face->m_Data.size()));
     face->m_Info = std::make_unique<stbtt_fontinfo>();
     const int offset = stbtt_GetFontOffsetForIndex(face->m_Data.data(), 0);
     if (face->m_Data.empty() || offset < 0 || !stbtt_InitFont(face->m_Info.get(), face->m_Data.data(), offset)) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -249,18 +250,41 @@ const UITexture& UIAtlas::Texture() {
     return m_Texture;
 }
 
+void UIAtlas::PreparePixels() {
+    if (!m_HasPixels && !m_PendingPage.valid())
+        m_PendingPage = std::async(std::launch::async, readBakedPage, m_BakedImage, m_BakedHeight);
+}
+
+UIAtlas::BakedPage UIAtlas::readBakedPage(const std::filesystem::path& image, int bakedHeight) {
+    BakedPage page;
+    page.Pixels.resize(static_cast<std::size_t>(k_Width) * k_PageHeight * 4);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* baked = stbi_load(image.c_str(), &width, &height, &channels, 4);
+    const bool fits = baked && width == k_Width && height == bakedHeight;
+    if (fits) std::copy_n(baked, static_cast<std::size_t>(width) * height * 4, page.Pixels.begin());
+    stbi_image_free(baked);
+    if (!fits) {
+        page.Error = "UI atlas: '" + image.string() + "' is not the " + std::to_string(k_Width) + " x " +
+                     std::to_string(bakedHeight) + " image its index describes; its sprites are not drawn";
+        bakedHeight = 0;
+    }
+    // Transparent white below: filtering at glyph edges must not pull in black.
+    auto* rest = reinterpret_cast<std::uint32_t*>(page.Pixels.data()) + static_cast<std::size_t>(k_Width) * bakedHeight;
+    const std::uint8_t clearWhite[4] = {255, 255, 255, 0};
+    std::uint32_t pattern = 0;
+    std::memcpy(&pattern, clearWhite, 4);
+    std::fill(rest, reinterpret_cast<std::uint32_t*>(page.Pixels.data() + page.Pixels.size()), pattern);
+    return page;
+}
+
 void UIAtlas::loadPixels() {
     if (m_HasPixels) return;
+    PreparePixels();
+    BakedPage page = m_PendingPage.get();
+    if (!page.Error.empty()) Log::Error(page.Error);
+    m_Texture.Pixels = std::move(page.Pixels);
     m_HasPixels = true;
-    growPixels();
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* baked = stbi_load(m_BakedImage.c_str(), &width, &height, &channels, 4);
-    if (!baked || width != m_Texture.Width || height != m_BakedHeight)
-        Log::Error("UI atlas: '" + m_BakedImage.string() + "' is not the " + std::to_string(m_Texture.Width) + " x " +
-                   std::to_string(m_BakedHeight) + " image its index describes; its sprites are not drawn");
-    else
-        std::copy_n(baked, static_cast<std::size_t>(width) * height * 4, m_Texture.Pixels.begin());
-    stbi_image_free(baked);
+    growPixels();  // pages that glyphs opened meanwhile
     for (const auto& [key, glyph] : m_Glyphs)
         if (glyph.Region.Width > 0) renderGlyph(key, glyph);
     ++m_Texture.Version;

@@ -19,6 +19,7 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -108,11 +109,19 @@ public:
     /// The same texture (id and size) without asking for pixels: empty until Texture() was called.
     const UITexture& Handle() const { return m_Texture; }
     bool HasPixels() const { return m_HasPixels; }
+    /// Starts reading a baked atlas's pixels on a worker thread, for an atlas that is going to be
+    /// drawn: start-up goes on meanwhile, and Texture() waits for them. Nothing when they are read.
+    void PreparePixels();
 
 private:
     struct Page;
     struct NoSprites {};
     explicit UIAtlas(NoSprites);
+    struct BakedPage {
+        std::vector<std::uint8_t> Pixels;  // the first page: the baked rows, then transparent white
+        std::string Error;
+    };
+    static BakedPage readBakedPage(const std::filesystem::path& image, int bakedHeight);
     void loadPixels();
     void growPixels();
     void renderGlyph(std::uint64_t key, const BakedGlyph& glyph);
@@ -133,6 +142,7 @@ private:
     bool m_HasPixels = true;
     std::filesystem::path m_BakedImage;  // read into the top rows when the pixels are loaded
     int m_BakedHeight = 0;
+    std::future<BakedPage> m_PendingPage;
 };
 
 /// Spreads the colours of visible pixels into fully transparent neighbours, so filtering at the
