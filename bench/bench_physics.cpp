@@ -8,10 +8,12 @@
 //
 // Game loop: Runtime::Step with a PhysicsWorld (components, routines, tweens, physics, contact
 // callbacks; no renderer). Raw: a bare btDiscreteDynamicsWorld with the same bodies and settings,
-// launching and removing balls in the same frames and turning the planks itself. The two take turns
-// every 100 frames, so a busy machine slows both alike, and the times are the thread's CPU time;
-// 3000 frames, timed over the last 2000, three times; the run with the lowest ratio counts. Then the game loop alone runs 10,000 frames for
-// memory growth.
+// launching and removing balls in the same frames and turning the planks itself. One run of 6000
+// frames: the two take turns every 50 frames (the game's block, then raw Bullet over the same
+// frames), so a busy machine slows both alike, and the times are the thread's CPU time. From frame
+// 1000 on, when about 100 balls are alive, each pair of blocks gives a ratio; the median of those
+// ratios is the figure, next to the median block of each side. Then the game loop alone runs
+// 10,000 frames for memory growth.
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
@@ -36,12 +38,12 @@ using namespace engine;
 
 namespace {
 
-constexpr int k_Frames = 3000;
-constexpr int k_Timed = 2000;
+constexpr int k_Frames = 6000;
+constexpr int k_Warmup = 1000;  // frames before the load is steady: balls live 500 frames
 constexpr int k_GrowthFrames = 10000;
-constexpr int k_Runs = 3;
-constexpr int k_Block = 100;  // frames of one world before the other takes its turn
+constexpr int k_Block = 50;  // frames of one world before the other takes its turn
 constexpr float k_Frame = 0.02f;
+constexpr double k_RatioGoal = 1.05;
 
 int s_Launches = 0;  // balls launched by the game loop so far
 long s_Impacts = 0;  // ball hits on planks seen by the balls' relays
@@ -249,12 +251,26 @@ private:
     int m_Launched = 0;
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 struct Run {
-    double GameMicros = 0, RawMicros = 0;
+    double GameMicros = 0, RawMicros = 0;  // per frame, median block
+    double Ratio = 0;                      // median of the blocks' ratios
+    int Blocks = 0;
     int Launches = 0;
-    int Bodies = 0;
+    std::size_t Bodies = 0;
     long Impacts = 0;
 };
+
+/// Colliders with a body in the physics world.
+std::size_t simulatedBodies(const Scene& scene) {
+    const std::vector<Collider*> colliders = scene.FindObjectsOfType<Collider>();
+    return std::count_if(colliders.begin(), colliders.end(), [](const Collider* c) { return bool(c->Body()); });
+}
 
 Run runSideBySide(const Template& level, const LevelBodies& bodies) {
     Runtime runtime;
@@ -264,7 +280,7 @@ Run runSideBySide(const Template& level, const LevelBodies& bodies) {
     s_Launches = 0;
     s_Impacts = 0;
     std::vector<int> launchesAfter(k_Frames + 1, 0);  // by frame, for the raw world to follow
-    Stopwatch::duration game{}, bare{};
+    std::vector<double> game, bare, ratios;
     for (int block = 0; block < k_Frames; block += k_Block) {
         const auto t0 = Stopwatch::now();
         for (int frame = block + 1; frame <= block + k_Block; ++frame) {
@@ -274,13 +290,13 @@ Run runSideBySide(const Template& level, const LevelBodies& bodies) {
         const auto t1 = Stopwatch::now();
         for (int frame = block + 1; frame <= block + k_Block; ++frame) raw.Step(frame, launchesAfter[frame]);
         const auto t2 = Stopwatch::now();
-        if (block >= k_Frames - k_Timed) {
-            game += t1 - t0;
-            bare += t2 - t1;
-        }
+        if (block < k_Warmup) continue;
+        game.push_back(micros(t1 - t0) / k_Block);
+        bare.push_back(micros(t2 - t1) / k_Block);
+        ratios.push_back(game.back() / bare.back());
     }
-    return {micros(game) / k_Timed, micros(bare) / k_Timed, s_Launches, world.BulletWorld().getNumCollisionObjects(),
-            s_Impacts};
+    return {median(game), median(bare), median(ratios), static_cast<int>(ratios.size()), s_Launches,
+            simulatedBodies(runtime.GetScene()), s_Impacts};
 }
 
 /// Resident memory after every 1000 frames of the game loop alone.
@@ -306,22 +322,19 @@ int main() {
         return 1;
     }
     const LevelBodies bodies = readLevel(*level.Value);
-    Run best;
-    for (int i = 0; i < k_Runs; ++i) {
-        const Run run = runSideBySide(*level.Value, bodies);
-        if (i == 0 || run.GameMicros / run.RawMicros < best.GameMicros / best.RawMicros) best = run;
-    }
+    const Run run = runSideBySide(*level.Value, bodies);
     const std::vector<double> memory = memoryOverFrames(*level.Value);
     // The first thousands of frames fill caches and pools to their working size; growth is judged
     // over the second half, where the load has long been steady.
     const double half = memory[memory.size() / 2 - 1], growth = memory.back() - half;
-    const double ratio = best.GameMicros / best.RawMicros;
 
-    std::printf("physics stress level: %d launches in %d frames, %d bodies alive at the end, %ld ball hits on planks\n",
-                best.Launches, k_Frames, best.Bodies, best.Impacts);
-    std::printf("  game loop:  %.1f us per frame (mean of the last %d of %d frames)\n", best.GameMicros, k_Timed, k_Frames);
-    std::printf("  raw Bullet: %.1f us per step, taking turns with it\n", best.RawMicros);
-    std::printf("  ratio: %.3fx (goal: at most 1.10x; best of %d runs) %s\n", ratio, k_Runs, ratio <= 1.10 ? "OK" : "MISSED");
+    std::printf("physics stress level: %d launches in %d frames, %zu bodies alive at the end, %ld ball hits on planks\n",
+                run.Launches, k_Frames, run.Bodies, run.Impacts);
+    std::printf("  game loop:  %.1f us per frame (median of %d blocks of %d frames, from frame %d)\n", run.GameMicros,
+                run.Blocks, k_Block, k_Warmup);
+    std::printf("  raw Bullet: %.1f us per step, taking turns with it\n", run.RawMicros);
+    std::printf("  ratio: %.3fx (median of the blocks' ratios; goal <= %.2fx) %s\n", run.Ratio, k_RatioGoal,
+                run.Ratio <= k_RatioGoal ? "OK" : "MISSED");
     std::printf("  peak memory: %.1f MB (goal: under 40 MB) %s\n", peakMegabytes(), peakMegabytes() < 40 ? "OK" : "MISSED");
     std::printf("  resident memory over %d frames: %.2f MB at frame 1000, %.2f MB at frame %d, %.2f MB at the end:"
                 " growth %.2f MB over the second half (goal: none) %s\n",
