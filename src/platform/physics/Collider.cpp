@@ -17,7 +17,6 @@ DEFLECT_REGISTER_COMPONENT(CapsuleCollider);
 DEFLECT_REGISTER_COMPONENT(MeshCollider);
 
 namespace {
-PhysicsWorldState* world() { return PhysicsWorld::Exists() ? &PhysicsWorld::Current().State() : nullptr; }
 bool positive(float v) { return std::isfinite(v) && v > 0; }
 float maxOf(const Vector3& v) { return std::max({v.x, v.y, v.z}); }
 
@@ -30,18 +29,18 @@ void refuse(const Collider& c, std::string_view what) {
 
 void Collider::OnEnable() {
     m_InSimulation = true;
-    if (PhysicsWorldState* w = world()) w->ColliderEnabled(*this);
+    if (PhysicsWorldState* w = PhysicsWorldState::Current()) w->ColliderEnabled(*this);
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorldState* w = world())
+    if (PhysicsWorldState* w = PhysicsWorldState::Current())
         w->ColliderDisabled(*this);
     else
         m_InSimulation = false;
 }
 
 void Collider::ShapeChanged() {
-    if (PhysicsWorldState* w = world(); w && m_InSimulation) w->ColliderChanged(*this);
+    if (PhysicsWorldState* w = PhysicsWorldState::Current(); w && m_InSimulation) w->ColliderChanged(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -61,7 +60,7 @@ void Collider::SetMaterial(const PhysicMaterial& material) {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    PhysicsWorldState* w = world();
+    PhysicsWorldState* w = PhysicsWorldState::Current();
     if (!w || !m_InSimulation) return nullptr;
     w->Flush();
     const PhysicsBody* b = w->Get(m_Body);

@@ -8,11 +8,13 @@ namespace engine {
 
 namespace {
 PhysicsWorld* s_Current = nullptr;
-}
+PhysicsWorldState* s_CurrentState = nullptr;
+}  // namespace
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : m_Runtime(runtime), m_State(std::make_unique<PhysicsWorldState>()) {
     assert(!s_Current && "only one PhysicsWorld at a time");
     s_Current = this;
+    s_CurrentState = m_State.get();
     m_Runtime.AddSystem(*this);
     m_State->AdoptRunning(m_Runtime.GetScene());
 }
@@ -20,6 +22,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : m_Runtime(runtime), m_State(std::
 PhysicsWorld::~PhysicsWorld() {
     m_Runtime.RemoveSystem(*this);
     m_State.reset();
+    s_CurrentState = nullptr;
     s_Current = nullptr;
 }
 
@@ -29,6 +32,8 @@ PhysicsWorld& PhysicsWorld::Current() {
 }
 
 bool PhysicsWorld::Exists() { return s_Current != nullptr; }
+
+PhysicsWorldState* PhysicsWorldState::Current() { return s_CurrentState; }
 
 Vector3 PhysicsWorld::Gravity() const { return m_State->Gravity; }
 void PhysicsWorld::SetGravity(const Vector3& gravity) { m_State->SetGravity(gravity); }
@@ -56,8 +61,6 @@ Collider* PhysicsWorld::PressAt(const Ray& ray) { return m_State->PressAt(ray); 
 void PhysicsWorld::FixedStep(float seconds) { m_State->Step(seconds); }
 
 std::int64_t PhysicsWorld::StepCount() const { return m_State->Steps; }
-
-btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() { return m_State->World; }
 
 namespace Physics {
 Vector3 Gravity() { return PhysicsWorld::Current().Gravity(); }

@@ -32,8 +32,6 @@
 #include "platform/render/Camera.h"
 #include "platform/runtime/Runtime.h"
 
-class btDiscreteDynamicsWorld;
-
 namespace engine {
 
 struct PhysicsWorldState;
@@ -70,15 +68,12 @@ public:
         return PressAt(camera.ScreenPointToRay(screenPoint));
     }
 
-    void FixedStep(float seconds) override;
     /// Physics steps run so far.
     std::int64_t StepCount() const;
 
-    /// The Bullet world (for tests and tools; do not add or remove objects through it).
-    btDiscreteDynamicsWorld& BulletWorld();
-    PhysicsWorldState& State() { return *m_State; }
-
 private:
+    void FixedStep(float seconds) override;  // the runtime calls it once per physics step
+
     Runtime& m_Runtime;
     std::unique_ptr<PhysicsWorldState> m_State;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // Internal to the physics layer: the Bullet objects behind PhysicsWorld and the bookkeeping that maps
-// them to components. Only the physics .cpp files include this header.
+// them to components. Only the physics .cpp files include this header. The work is spread by topic:
+// PhysicsBodies.cpp (slots, building, settings, leaving), PhysicsTransformSync.cpp (transforms to
+// bodies before a step, poses back after it), PhysicsContacts.cpp (pairs, enter, stay and exit
+// calls), PhysicsQueries.cpp (overlaps, rays, presses), PhysicsWorldState.cpp (the world and a step).
 //
 // Bodies live in slots; a BodyId is a slot plus its generation, and Bullet objects carry both in their
 // user indices, so a stale id or a removed object is recognised instead of followed. Each body also
@@ -68,6 +71,9 @@ struct PhysicsWorldState {
     ~PhysicsWorldState();
     PhysicsWorldState(const PhysicsWorldState&) = delete;
     PhysicsWorldState& operator=(const PhysicsWorldState&) = delete;
+
+    /// The state of the world alive now, or nullptr when there is none.
+    static PhysicsWorldState* Current();
 
     // ---- components ----
     /// Queues the components that were enabled before the world existed.
@@ -186,5 +192,16 @@ private:
     std::vector<ContactPoint> m_View;
     std::vector<Component*> m_Receivers;
 };
+
+template <class Call>
+void PhysicsWorldState::sendToObject(GameObject& object, Call&& call) {
+    // By index: a callback may add components to this very object.
+    const auto& components = object.Components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (c != &object.GetTransform() && c->IsActiveAndEnabled()) call(*c);
+    }
+}
 
 }  // namespace engine

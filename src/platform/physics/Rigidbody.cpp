@@ -11,7 +11,6 @@ namespace engine {
 DEFLECT_REGISTER_COMPONENT(Rigidbody);
 
 namespace {
-PhysicsWorldState* world() { return PhysicsWorld::Exists() ? &PhysicsWorld::Current().State() : nullptr; }
 bool validMass(float kg) { return std::isfinite(kg) && kg > 0; }
 }  // namespace
 
@@ -21,18 +20,18 @@ void Rigidbody::OnEnable() {
         m_Mass = 1;
     }
     m_InSimulation = true;
-    if (PhysicsWorldState* w = world()) w->RigidbodyEnabled(*this);
+    if (PhysicsWorldState* w = PhysicsWorldState::Current()) w->RigidbodyEnabled(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorldState* w = world())
+    if (PhysicsWorldState* w = PhysicsWorldState::Current())
         w->RigidbodyDisabled(*this);
     else
         m_InSimulation = false;
 }
 
 btRigidBody* Rigidbody::BulletBody() const {
-    PhysicsWorldState* w = world();
+    PhysicsWorldState* w = PhysicsWorldState::Current();
     if (!w || !m_InSimulation) return nullptr;
     w->Flush();  // may build this very body and set m_Body
     PhysicsBody* b = w->Get(m_Body);
@@ -40,7 +39,7 @@ btRigidBody* Rigidbody::BulletBody() const {
 }
 
 void Rigidbody::settingsChanged() {
-    if (PhysicsWorldState* w = world(); w && BulletBody()) w->RigidbodySettingsChanged(*this);
+    if (PhysicsWorldState* w = PhysicsWorldState::Current(); w && BulletBody()) w->RigidbodySettingsChanged(*this);
 }
 
 void Rigidbody::SetMass(float kilograms) {
