@@ -306,6 +306,8 @@ TEST_F(Bodies, InvalidMassIsRefusedAndLeavesTheBodyAsItWas) {
         EXPECT_EQ(rb.Mass(), 2);
     }
     EXPECT_EQ(log.Lines().size(), 4u);
+    for (const std::string& line : log.Texts())
+        EXPECT_TRUE(line.starts_with("Rigidbody.SetMass on 'body': mass must be positive and finite, got ")) << line;
     rb.AddForce({10, 0, 0}, ForceMode::Impulse);
     EXPECT_NEAR(rb.Velocity().x, 5, 1e-4);
 }

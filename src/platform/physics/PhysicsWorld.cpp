@@ -36,7 +36,10 @@ bool PhysicsWorld::Exists() { return s_Current != nullptr; }
 PhysicsWorldState* PhysicsWorldState::Current() { return s_CurrentState; }
 
 Vector3 PhysicsWorld::Gravity() const { return m_State->Gravity; }
-void PhysicsWorld::SetGravity(const Vector3& gravity) { m_State->SetGravity(gravity); }
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    if (RefuseNonFinite("PhysicsWorld.SetGravity", {gravity.x, gravity.y, gravity.z})) return;
+    m_State->SetGravity(gravity);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     m_State->IgnoreLayerCollision(layerA, layerB, ignore);

@@ -1,7 +1,11 @@
 // The world itself: Bullet's set-up and teardown, the order of one step, gravity and the layer matrix.
 #include "platform/physics/PhysicsWorldState.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/log/Log.h"
+#include "platform/text/Text.h"
 
 namespace engine {
 
@@ -17,6 +21,14 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
 }
 
 }  // namespace
+
+bool RefuseNonFinite(std::string_view setter, std::initializer_list<float> values) {
+    if (std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) return false;
+    std::string shown;
+    for (float v : values) shown += (shown.empty() ? "" : ", ") + Text::ToText(v);
+    Log::Error(std::string(setter) + ": NaN and infinity are refused, got (" + shown + ")");
+    return true;
+}
 
 PhysicsWorldState::PhysicsWorldState() {
     gCalculateCombinedFrictionCallback = &averageFriction;

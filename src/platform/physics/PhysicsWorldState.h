@@ -15,7 +15,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/physics/Physics.h"
@@ -27,6 +29,10 @@ inline btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion ToBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quaternion FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+/// True, with an error line naming the setter, when a number from outside is NaN or infinite: the
+/// caller then ignores the call and keeps its state (such a number would spread through the solver).
+bool RefuseNonFinite(std::string_view setter, std::initializer_list<float> values);
 
 enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 

@@ -5,6 +5,7 @@
 #include "platform/assets/Registry.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorldState.h"
+#include "platform/text/Text.h"
 
 namespace engine {
 
@@ -12,6 +13,9 @@ DEFLECT_REGISTER_COMPONENT(Rigidbody);
 
 namespace {
 bool validMass(float kg) { return std::isfinite(kg) && kg > 0; }
+bool refuses(const Rigidbody& rb, std::string_view setter, std::initializer_list<float> values) {
+    return RefuseNonFinite("Rigidbody." + std::string(setter) + " on '" + rb.Name() + "'", values);
+}
 }  // namespace
 
 void Rigidbody::OnEnable() {
@@ -44,7 +48,8 @@ void Rigidbody::settingsChanged() {
 
 void Rigidbody::SetMass(float kilograms) {
     if (!validMass(kilograms)) {
-        Log::Error("Rigidbody on '" + Name() + "': mass must be positive, got " + std::to_string(kilograms));
+        Log::Error("Rigidbody.SetMass on '" + Name() + "': mass must be positive and finite, got " +
+                   Text::ToText(kilograms));
         return;
     }
     m_Mass = kilograms;
@@ -88,7 +93,7 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
-    if (m_IsKinematic) return;
+    if (refuses(*this, "SetVelocity", {velocity.x, velocity.y, velocity.z}) || m_IsKinematic) return;
     if (btRigidBody* b = BulletBody()) {
         b->setLinearVelocity(ToBullet(velocity));
         b->activate(true);
@@ -103,7 +108,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
-    if (m_IsKinematic) return;
+    if (refuses(*this, "SetAngularVelocity", {velocity.x, velocity.y, velocity.z}) || m_IsKinematic) return;
     if (btRigidBody* b = BulletBody()) {
         b->setAngularVelocity(ToBullet(velocity));
         b->activate(true);
@@ -118,6 +123,7 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (refuses(*this, "AddForce", {force.x, force.y, force.z})) return;
     btRigidBody* b = BulletBody();
     if (!b || m_IsKinematic) return;
     b->activate(true);  // an impulse on a sleeping body is lost at the next step
@@ -131,6 +137,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (refuses(*this, "AddTorque", {torque.x, torque.y, torque.z})) return;
     btRigidBody* b = BulletBody();
     if (!b || m_IsKinematic) return;
     b->activate(true);
@@ -150,6 +157,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
+    if (refuses(*this, "AddExplosionForce", {force, center.x, center.y, center.z, radius, upwardsModifier})) return;
     btRigidBody* b = BulletBody();
     if (!b || m_IsKinematic) return;
     const Vector3 com = FromBullet(b->getCenterOfMassPosition());

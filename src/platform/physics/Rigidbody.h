@@ -25,6 +25,8 @@ class Rigidbody final : public Component {
     DEFLECT_COMPONENT(Rigidbody)
 
     /// Kilograms; only positive finite values are taken (others log an error and change nothing).
+    /// Every setter and force below likewise refuses NaN and infinity: an error line names it and the
+    /// body keeps its state.
     float Mass() const { return m_Mass; }
     void SetMass(float kilograms);
     /// Linear drag per second: the speed falls by the factor e^-drag each second.
