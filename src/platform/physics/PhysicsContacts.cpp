@@ -70,8 +70,8 @@ void PhysicsWorldState::collectTouching() {
         const BodyId id0{static_cast<std::uint32_t>(m->getBody0()->getUserIndex()), b0->Generation};
         const BodyId id1{static_cast<std::uint32_t>(m->getBody1()->getUserIndex()), b1->Generation};
         const ContactPoint& first = m_Contacts[begin];
-        m_Found.push_back({pairKey(b0->Serial, b1->Serial), swapped ? id1 : id0, swapped ? id0 : id1, begin, count,
-                           first.ThisCollider, first.OtherCollider, b0->Trigger || b1->Trigger});
+        m_Found.emplace_back(pairKey(b0->Serial, b1->Serial), swapped ? id1 : id0, swapped ? id0 : id1, begin, count,
+                             first.ThisCollider, first.OtherCollider, b0->Trigger || b1->Trigger);
     }
 }
 
@@ -113,8 +113,8 @@ void PhysicsWorldState::sweepTriggers() {
             const bool swapped = b.Serial > t->Serial;
             Collider* mine = colliderOf(b, 0);
             Collider* theirs = colliderOf(*t, 0);
-            m_Found.push_back({pairKey(b.Serial, t->Serial), swapped ? other : self, swapped ? self : other, 0, 0,
-                               swapped ? theirs : mine, swapped ? mine : theirs, true});
+            m_Found.emplace_back(pairKey(b.Serial, t->Serial), swapped ? other : self, swapped ? self : other, 0u, 0u,
+                                 swapped ? theirs : mine, swapped ? mine : theirs, true);
         }
     }
 }
@@ -129,8 +129,9 @@ void PhysicsWorldState::buildTouching() {
     for (std::size_t i = 0; i < m_Order.size();) {
         std::size_t j = i + 1;
         while (j < m_Order.size() && m_Order[j].first == m_Order[i].first) ++j;
-        Touch t = m_Found[m_Order[i].second];
+        m_Touching.push_back(m_Found[m_Order[i].second]);
         if (j - i > 1) {
+            Touch& t = m_Touching.back();
             // Several manifolds for one pair (a compound, a predictive contact): one block of points.
             t.ContactBegin = static_cast<std::uint32_t>(m_Contacts.size());
             for (std::size_t k = i; k < j; ++k) {
@@ -140,7 +141,6 @@ void PhysicsWorldState::buildTouching() {
             }
             t.ContactCount = static_cast<std::uint32_t>(m_Contacts.size()) - t.ContactBegin;
         }
-        m_Touching.push_back(t);
         i = j;
     }
 }

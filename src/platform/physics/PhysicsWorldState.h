@@ -39,7 +39,10 @@ enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 /// One Bullet object: a rigidbody with its solid colliders, or one static or trigger collider (a
 /// trigger under a rigidbody follows it as a kinematic object).
 struct PhysicsBody {
-    // What every step reads comes first, then what callbacks need, then the rest.
+    // Laid out by use, a cache line each: what every pass over the bodies and pairs reads, the poses
+    // a step syncs, what callbacks need, then the rest.
+    std::vector<std::unique_ptr<btCollisionShape>> Shapes;  // before Object: freed after it
+    std::unique_ptr<btRigidBody> Object;
     std::uint32_t Generation = 1;
     bool InUse = false;
     bool InWorld = false;
@@ -51,23 +54,24 @@ struct PhysicsBody {
     std::uint32_t Serial = 0;  // joining order; pairs are keyed by the two serials
     // Raw pointers stay valid while the body is not leaving: a component that leaves the simulation
     // marks the body leaving, or takes itself out of it, before it can be destroyed.
-    Rigidbody* Rb = nullptr;            // the rigidbody it moves with
-    GameObject* EventObject = nullptr;  // receives the callbacks
-    Transform* Follow = nullptr;        // the pose is read from and written to it
-    std::vector<Collider*> Colliders;   // in compound child order; nullptr for one gone until the rebuild
-    std::vector<Component*> Listeners;  // its object's components other than physics ones
-    std::size_t ListenerCheck = ~std::size_t(0);  // component count when Listeners was found
-    std::uint64_t ListenerLastId = 0;
-    std::int64_t ListenerStep = -1;
-    std::vector<std::unique_ptr<btCollisionShape>> Shapes;  // before Object: freed after it
-    std::unique_ptr<btRigidBody> Object;
+    Transform* Follow = nullptr;  // the pose is read from and written to it
+
     btVector3 PreviousVelocity{0, 0, 0};
     btVector3 Offset{0, 0, 0};  // body origin in the followed transform's frame
     // The followed transform's pose when last synced: local for dynamic bodies (whose pose the step
     // writes), world for the others (which follow their transform wherever its parents take it).
     Vector3 SyncedPosition{0, 0, 0};
     Quaternion SyncedRotation{1, 0, 0, 0};
+
+    Rigidbody* Rb = nullptr;            // the rigidbody it moves with
+    GameObject* EventObject = nullptr;  // receives the callbacks
+    std::int64_t ListenerStep = -1;
+    std::vector<Component*> Listeners;  // its object's components other than physics ones
     Ref<Component> Owner;  // the Rigidbody, or the Collider of an own body (checked when leaving)
+
+    std::vector<Collider*> Colliders;   // in compound child order; nullptr for one gone until the rebuild
+    std::size_t ListenerCheck = ~std::size_t(0);  // component count when Listeners was found
+    std::uint64_t ListenerLastId = 0;
     const btCollisionObject* Ignored = nullptr;  // a following trigger's rigidbody, which it never meets
     btTransform PreviousPose = btTransform::getIdentity();
 };
