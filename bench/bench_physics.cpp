@@ -129,10 +129,12 @@ struct LevelBodies {
         btTransform Pose;
         bool Kinematic;
         float DegreesPerSecond;
+        PhysicMaterial Material;
     };
     std::vector<Box> Boxes;
     btVector3 LaunchPoint, LaunchVelocity;
     float Radius = 0, Mass = 0, Lifetime = 0;
+    PhysicMaterial BallMaterial;
     bool Continuous = false;
 };
 
@@ -147,7 +149,7 @@ LevelBodies readLevel(const Template& level) {
         const Quaternion q = t.Rotation();
         const Vector3 p = t.Position(), half = box->Size() * 0.5f;
         bodies.Boxes.push_back({{half.x, half.y, half.z}, btTransform({q.x, q.y, q.z, q.w}, {p.x, p.y, p.z}),
-                                rb && rb->IsKinematic(), spinner ? spinner->DegreesPerSecond : 0});
+                                rb && rb->IsKinematic(), spinner ? spinner->DegreesPerSecond : 0, box->Material()});
     }
     const StressLauncher& launcher = *root.GetComponentInChildren<StressLauncher>();
     const Vector3 at = launcher.GetTransform().Position();
@@ -156,6 +158,7 @@ LevelBodies readLevel(const Template& level) {
     bodies.Lifetime = launcher.Lifetime;
     GameObject& ball = Instantiate(runtime.GetScene(), *launcher.Ball.Target);
     bodies.Radius = ball.GetComponent<SphereCollider>()->Radius();
+    bodies.BallMaterial = ball.GetComponent<SphereCollider>()->Material();
     bodies.Mass = ball.GetComponent<Rigidbody>()->Mass();
     bodies.Continuous = ball.GetComponent<Rigidbody>()->CollisionDetectionMode() == CollisionDetection::Continuous;
     return bodies;
@@ -183,6 +186,8 @@ public:
                 std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, shape.get())));
             body->setWorldTransform(box.Pose);
             body->setInterpolationWorldTransform(box.Pose);
+            body->setFriction(box.Material.Friction);
+            body->setRestitution(box.Material.Bounciness);
             if (box.Kinematic) {
                 body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                         btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -219,6 +224,8 @@ private:
             btRigidBody::btRigidBodyConstructionInfo(m_Level.Mass, nullptr, &m_Ball, m_Inertia));
         body->setWorldTransform(btTransform(btQuaternion::getIdentity(), m_Level.LaunchPoint));
         body->setLinearVelocity(m_Level.LaunchVelocity);
+        body->setFriction(m_Level.BallMaterial.Friction);
+        body->setRestitution(m_Level.BallMaterial.Bounciness);
         body->setDamping(0, 1 - std::exp(-0.05f));  // the default angular drag
         if (m_Level.Continuous) {
             body->setCcdMotionThreshold(m_Level.Radius);
