@@ -42,28 +42,6 @@ void PhysicsWorldState::release(std::uint32_t index) {
     m_Free.push_back(index);
 }
 
-PhysicsBody* PhysicsWorldState::getAny(BodyId id) {
-    if (id.Index >= m_Bodies.size()) return nullptr;
-    PhysicsBody& b = m_Bodies[id.Index];
-    return b.InUse && b.Generation == id.Generation ? &b : nullptr;
-}
-
-PhysicsBody* PhysicsWorldState::Get(BodyId id) {
-    PhysicsBody* b = getAny(id);
-    return b && !b->Leaving ? b : nullptr;
-}
-
-PhysicsBody* PhysicsWorldState::BodyOf(const btCollisionObject* object) {
-    if (!object || object->getUserIndex() < 0) return nullptr;
-    return Get({static_cast<std::uint32_t>(object->getUserIndex()), static_cast<std::uint32_t>(object->getUserIndex2())});
-}
-
-Collider* PhysicsWorldState::colliderOf(const PhysicsBody& b, int child) const {
-    if (b.Colliders.empty()) return nullptr;
-    const std::size_t i = child >= 0 && static_cast<std::size_t>(child) < b.Colliders.size() ? child : 0;
-    return b.Colliders[i];
-}
-
 // ---- building ----
 
 template <class T>

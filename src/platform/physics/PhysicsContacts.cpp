@@ -212,13 +212,14 @@ void PhysicsWorldState::deliver(Phase phase, Touch& t, bool sideA) {
     const PhysicsBody* other = Get(sideA ? t.B : t.A);
     if (!self || !other || !self->Owner || !other->Owner) return;
     announced = phase != Phase::Exit;
-    // A copy: a callback may add bodies, and the records can move.
-    m_Receivers = listeners(*self);
-    if (m_Receivers.empty()) return;
+    // A callback may add bodies and move the records, but not this list's storage: it changes only
+    // when the next step looks again, and a body that leaves inside a callback is freed after them.
+    const std::span<Component* const> receivers = listeners(*self);
+    if (receivers.empty()) return;
     Collider* otherCollider = sideA ? t.ColliderB : t.ColliderA;
     if (t.Trigger) {
         if (!otherCollider) return;
-        sendToReceivers([&](Component& c) {
+        sendToReceivers(receivers, [&](Component& c) {
             if (phase == Phase::Enter) c.OnTriggerEnter(*otherCollider);
             if (phase == Phase::Stay) c.OnTriggerStay(*otherCollider);
             if (phase == Phase::Exit) c.OnTriggerExit(*otherCollider);
@@ -243,7 +244,7 @@ void PhysicsWorldState::deliver(Phase phase, Touch& t, bool sideA) {
         }
         collision.RelativeVelocity = FromBullet(velocityBefore(*other) - velocityBefore(*self));
     }
-    sendToReceivers([&](Component& c) {
+    sendToReceivers(receivers, [&](Component& c) {
         if (phase == Phase::Enter) c.OnCollisionEnter(collision);
         if (phase == Phase::Stay) c.OnCollisionStay(collision);
         if (phase == Phase::Exit) c.OnCollisionExit(collision);
@@ -251,8 +252,8 @@ void PhysicsWorldState::deliver(Phase phase, Touch& t, bool sideA) {
 }
 
 template <class Call>
-void PhysicsWorldState::sendToReceivers(Call&& call) {
-    for (Component* c : m_Receivers)
+void PhysicsWorldState::sendToReceivers(std::span<Component* const> receivers, Call&& call) {
+    for (Component* c : receivers)
         if (c->IsActiveAndEnabled()) call(*c);
 }
 

@@ -183,7 +183,7 @@ private:
     template <class Call>
     void sendToObject(GameObject& object, Call&& call);
     template <class Call>
-    void sendToReceivers(Call&& call);
+    void sendToReceivers(std::span<Component* const> receivers, Call&& call);
 
     std::vector<PhysicsBody> m_Bodies;  // may grow inside callbacks: hold indices, not references, across them
     std::vector<std::uint32_t> m_Free;
@@ -200,8 +200,30 @@ private:
     std::vector<ContactPoint> m_Contacts;
     std::vector<Event> m_Events;
     std::vector<ContactPoint> m_View;
-    std::vector<Component*> m_Receivers;
 };
+
+// Looked up for every pair and contact point of a step: inline.
+inline PhysicsBody* PhysicsWorldState::getAny(BodyId id) {
+    if (id.Index >= m_Bodies.size()) return nullptr;
+    PhysicsBody& b = m_Bodies[id.Index];
+    return b.InUse && b.Generation == id.Generation ? &b : nullptr;
+}
+
+inline PhysicsBody* PhysicsWorldState::Get(BodyId id) {
+    PhysicsBody* b = getAny(id);
+    return b && !b->Leaving ? b : nullptr;
+}
+
+inline PhysicsBody* PhysicsWorldState::BodyOf(const btCollisionObject* object) {
+    if (!object || object->getUserIndex() < 0) return nullptr;
+    return Get({static_cast<std::uint32_t>(object->getUserIndex()), static_cast<std::uint32_t>(object->getUserIndex2())});
+}
+
+inline Collider* PhysicsWorldState::colliderOf(const PhysicsBody& b, int child) const {
+    if (b.Colliders.empty()) return nullptr;
+    const std::size_t i = child >= 0 && static_cast<std::size_t>(child) < b.Colliders.size() ? child : 0;
+    return b.Colliders[i];
+}
 
 template <class Call>
 void PhysicsWorldState::sendToObject(GameObject& object, Call&& call) {
