@@ -35,6 +35,18 @@ std::string floatText(F value) {
     if (exponent.size() < 2) exponent = "0" + exponent;
     return mantissa + "E" + sign + exponent;
 }
+
+/// The whole trimmed text as one number (a leading '+' allowed); `out` is left alone on failure.
+template <class N>
+bool parseWhole(std::string_view text, N& out) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    N value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
 }  // namespace
 
 std::string ToText(bool value) { return value ? "True" : "False"; }
@@ -62,25 +74,8 @@ std::string Format(std::string_view pattern, std::initializer_list<std::string> 
     return out;
 }
 
-bool ParseInt(std::string_view text, int& out) {
-    text = trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
-}
-
-bool ParseFloat(std::string_view text, float& out) {
-    text = trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
-}
+bool ParseInt(std::string_view text, int& out) { return parseWhole(text, out); }
+bool ParseFloat(std::string_view text, float& out) { return parseWhole(text, out); }
 
 bool ParseBool(std::string_view text, bool& out) {
     text = trim(text);
