@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 
@@ -61,4 +63,46 @@ TEST(FindDeepChildTest, DirectChildBeforeDeeperMatchThenDepthFirst) {
     Transform& directTarget = scene.CreateGameObject("target", &root).GetTransform();
     EXPECT_EQ(FindDeepChild(root, "target"), &directTarget) << "a direct child wins over a deeper one";
     EXPECT_EQ(FindDeepChild(root, "missing"), nullptr);
+}
+
+namespace {
+struct NotFiniteCase {
+    const char* Setter;
+    /// Gives `bad` (NaN or an infinity) to the setter in one of the value's numbers.
+    void (*Apply)(Transform& t, float bad);
+};
+
+const NotFiniteCase k_NotFiniteCases[] = {
+    {"SetLocalPosition", [](Transform& t, float bad) { t.SetLocalPosition({1, bad, 0}); }},
+    {"SetLocalRotation", [](Transform& t, float bad) { t.SetLocalRotation(Quaternion(bad, 0, 0, 0)); }},
+    {"SetLocalEulerAngles", [](Transform& t, float bad) { t.SetLocalEulerAngles({0, 0, bad}); }},
+    {"SetLocalScale", [](Transform& t, float bad) { t.SetLocalScale({bad, 1, 1}); }},
+    {"SetPosition", [](Transform& t, float bad) { t.SetPosition({bad, 0, 0}); }},
+    {"SetRotation", [](Transform& t, float bad) { t.SetRotation(Quaternion(1, 0, bad, 0)); }},
+    {"SetEulerAngles", [](Transform& t, float bad) { t.SetEulerAngles({bad, 0, 0}); }},
+    {"Translate", [](Transform& t, float bad) { t.Translate({0, 0, bad}, Space::World); }},
+    {"Rotate", [](Transform& t, float bad) { t.Rotate({0, bad, 0}); }},
+    {"LookAt", [](Transform& t, float bad) { t.LookAt({bad, 0, 5}); }},
+};
+}  // namespace
+
+TEST_F(TransformFixture, NaNOrInfinityIsRefusedByNameAndThePoseKept) {
+    child.SetParent(&parent, false);
+    child.SetLocalEulerAngles({0, 30, 0});
+    CaptureSink logs;
+    for (const NotFiniteCase& c : k_NotFiniteCases) {
+        for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+            const Vector3 position = child.LocalPosition();
+            const Quaternion rotation = child.LocalRotation();
+            const Vector3 scale = child.LocalScale();
+            logs.Clear();
+            c.Apply(child, bad);
+            EXPECT_EQ(child.LocalPosition(), position) << c.Setter << " " << bad;
+            EXPECT_EQ(child.LocalRotation(), rotation) << c.Setter << " " << bad;
+            EXPECT_EQ(child.LocalScale(), scale) << c.Setter << " " << bad;
+            EXPECT_EQ(logs.Texts(), std::vector<std::string>{"Transform 'child': " + std::string(c.Setter) +
+                                                             ": NaN or infinity; the value is ignored"})
+                << bad;
+        }
+    }
 }

@@ -106,6 +106,48 @@ TEST_F(RectLayout, APositionSetThroughTheTransformBecomesTheAnchoredPosition) {
     EXPECT_TRUE(Near(min, {80, 180})) << "a reparent keeping local values keeps the anchored position under the new parent";
 }
 
+namespace {
+struct NotFiniteRectCase {
+    const char* Setter;
+    /// Gives `bad` (NaN or an infinity) to the setter in one of the value's numbers.
+    void (*Apply)(RectTransform& r, float bad);
+};
+
+const NotFiniteRectCase k_NotFiniteRectCases[] = {
+    {"SetAnchoredPosition", [](RectTransform& r, float bad) { r.SetAnchoredPosition({bad, 0}); }},
+    {"SetAnchoredPosition3D", [](RectTransform& r, float bad) { r.SetAnchoredPosition3D({0, 0, bad}); }},
+    {"SetSizeDelta", [](RectTransform& r, float bad) { r.SetSizeDelta({10, bad}); }},
+    {"SetSizeWithCurrentAnchors", [](RectTransform& r, float bad) { r.SetSizeWithCurrentAnchors(0, bad); }},
+    {"SetAnchorMin", [](RectTransform& r, float bad) { r.SetAnchorMin({bad, 0}); }},
+    {"SetAnchorMax", [](RectTransform& r, float bad) { r.SetAnchorMax({1, bad}); }},
+    {"SetAnchors", [](RectTransform& r, float bad) { r.SetAnchors({0, 0}, {bad, 1}); }},
+    {"SetPivot", [](RectTransform& r, float bad) { r.SetPivot({0, bad}); }},
+    {"SetLocalScale", [](RectTransform& r, float bad) { r.SetLocalScale({1, 1, bad}); }},
+};
+}  // namespace
+
+TEST_F(RectLayout, NaNOrInfinityIsRefusedByNameAndTheRectangleKept) {
+    RectTransform& box = Make("box", {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {0, 80}}, &panel);
+    const auto bounds = ScreenBounds(box);
+    for (const NotFiniteRectCase& c : k_NotFiniteRectCases) {
+        for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+            logs.Clear();
+            c.Apply(box, bad);
+            const std::string what = std::string(c.Setter) + " " + std::to_string(bad);
+            EXPECT_EQ(box.AnchorMin(), Vector2(0.25f, 0.5f)) << what;
+            EXPECT_EQ(box.AnchorMax(), Vector2(0.75f, 0.5f)) << what;
+            EXPECT_EQ(box.Pivot(), Vector2(0.5f, 0.5f)) << what;
+            EXPECT_EQ(box.SizeDelta(), Vector2(0, 80)) << what;
+            EXPECT_EQ(box.AnchoredPosition3D(), Vector3(10, -20, 0)) << what;
+            EXPECT_EQ(box.LocalScale(), Vector3(1, 1, 1)) << what;
+            EXPECT_EQ(ScreenBounds(box), bounds) << what;
+            EXPECT_EQ(logs.Texts(), std::vector<std::string>{"RectTransform 'box': " + std::string(c.Setter) +
+                                                             ": NaN or infinity; the value is ignored"})
+                << what;
+        }
+    }
+}
+
 TEST_F(RectLayout, ScreenPointsConvertToLocalPointsAndBack) {
     RectTransform& box = Make("box", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.5f}, {0, 0}, {200, 100}}, &panel);
     Vector2 local;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -71,13 +72,20 @@ void Transform::detach() {
 
 Vector3 Transform::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
 
+void Transform::reportNotFinite(std::string_view setter) const {
+    Log::Error(std::string(TypeName()) + " '" + Name() + "': " + std::string(setter) +
+               ": NaN or infinity; the value is ignored");
+}
+
 void Transform::SetPosition(const Vector3& world) {
+    if (!IsFiniteInput("SetPosition", world)) return;
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
 }
 
 Quaternion Transform::Rotation() const { return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation; }
 
 void Transform::SetRotation(const Quaternion& world) {
+    if (!IsFiniteInput("SetRotation", world)) return;
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * world) : world;
 }
 
@@ -107,10 +115,12 @@ Vector3 Transform::TransformDirection(const Vector3& local) const { return Rotat
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
 
 void Transform::Translate(const Vector3& delta, Space space) {
+    if (!IsFiniteInput("Translate", delta)) return;
     SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
+    if (!IsFiniteInput("Rotate", eulerDegrees)) return;
     const Quaternion q = Math::Euler(eulerDegrees);
     if (space == Space::Self)
         m_LocalRotation = glm::normalize(m_LocalRotation * q);
@@ -119,6 +129,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
+    if (!IsFiniteInput("LookAt", worldTarget) || !IsFiniteInput("LookAt", worldUp)) return;
     const Vector3 forward = worldTarget - Position();
     if (glm::length(forward) < 1e-6f) return;
     // quatLookAtLH gives the rotation whose +Z looks along `forward`.

@@ -2,6 +2,7 @@
 // Transform: position, rotation and scale of a game object, and its place in the hierarchy.
 //
 // Local values are stored; world values are derived from the parent chain on request.
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -29,21 +30,33 @@ class Transform : public Component {
     Transform* Root();
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Setters of outside numbers ignore a value holding NaN or infinity, with an error line
+    // naming the setter: one such number would spread through every world value beneath.
     const Vector3& LocalPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(const Vector3& p) { m_LocalPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        if (IsFiniteInput("SetLocalPosition", p)) m_LocalPosition = p;
+    }
     const Quaternion& LocalRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(const Quaternion& q) { m_LocalRotation = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        if (IsFiniteInput("SetLocalRotation", q)) m_LocalRotation = q;
+    }
     Vector3 LocalEulerAngles() const { return Math::EulerAngles(m_LocalRotation); }
-    void SetLocalEulerAngles(const Vector3& degrees) { m_LocalRotation = Math::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        if (IsFiniteInput("SetLocalEulerAngles", degrees)) m_LocalRotation = Math::Euler(degrees);
+    }
     const Vector3& LocalScale() const { return m_LocalScale; }
-    void SetLocalScale(const Vector3& s) { m_LocalScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        if (IsFiniteInput("SetLocalScale", s)) m_LocalScale = s;
+    }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& world);
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& world);
     Vector3 EulerAngles() const { return Math::EulerAngles(Rotation()); }
-    void SetEulerAngles(const Vector3& degrees) { SetRotation(Math::Euler(degrees)); }
+    void SetEulerAngles(const Vector3& degrees) {
+        if (IsFiniteInput("SetEulerAngles", degrees)) SetRotation(Math::Euler(degrees));
+    }
     /// World scale as the product of the local scales (exact without skewing rotations).
     Vector3 LossyScale() const;
 
@@ -62,8 +75,19 @@ class Transform : public Component {
     void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
     void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Math::k_Up);
 
+protected:
+    /// Whether every number of `value` (a vector or a quaternion) is finite; if not, an error line
+    /// names the object and `setter`.
+    template <class V>
+    bool IsFiniteInput(std::string_view setter, const V& value) const {
+        for (typename V::length_type i = 0; i < V::length(); ++i)
+            if (!std::isfinite(value[i])) return reportNotFinite(setter), false;
+        return true;
+    }
+
 private:
     friend class Scene;
+    void reportNotFinite(std::string_view setter) const;
     void detach();
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;

@@ -66,27 +66,29 @@ void RectTransform::change(Change apply) {
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
-    if (v != m_AnchorMin) change([&] { m_AnchorMin = v; });
+    if (IsFiniteInput("SetAnchorMin", v) && v != m_AnchorMin) change([&] { m_AnchorMin = v; });
 }
 void RectTransform::SetAnchorMax(const Vector2& v) {
-    if (v != m_AnchorMax) change([&] { m_AnchorMax = v; });
+    if (IsFiniteInput("SetAnchorMax", v) && v != m_AnchorMax) change([&] { m_AnchorMax = v; });
 }
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
+    if (!IsFiniteInput("SetAnchors", min) || !IsFiniteInput("SetAnchors", max)) return;
     if (min != m_AnchorMin || max != m_AnchorMax) change([&] {
             m_AnchorMin = min;
             m_AnchorMax = max;
         });
 }
 void RectTransform::SetPivot(const Vector2& v) {
-    if (v != m_Pivot) change([&] { m_Pivot = v; });
+    if (IsFiniteInput("SetPivot", v) && v != m_Pivot) change([&] { m_Pivot = v; });
 }
 void RectTransform::SetSizeDelta(const Vector2& v) {
-    if (v != m_SizeDelta) change([&] { m_SizeDelta = v; });
+    if (IsFiniteInput("SetSizeDelta", v) && v != m_SizeDelta) change([&] { m_SizeDelta = v; });
 }
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
-    if (v != AnchoredPosition()) change([&] { m_AnchoredPosition = v; });
+    if (IsFiniteInput("SetAnchoredPosition", v) && v != AnchoredPosition()) change([&] { m_AnchoredPosition = v; });
 }
 void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
+    if (!IsFiniteInput("SetAnchoredPosition3D", v)) return;
     change([&] { m_AnchoredPosition = Vector2(v); });
     if (LocalPosition().z != v.z) {
         SetLocalPosition({Vector2(LocalPosition()), v.z});
@@ -95,6 +97,7 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    if (!IsFiniteInput("SetSizeWithCurrentAnchors", glm::vec1(size))) return;
     const Rect parent = parentRect();
     Vector2 delta = m_SizeDelta;
     delta[axis] = size - (m_AnchorMax[axis] - m_AnchorMin[axis]) * parent.Size[axis];
