@@ -5,24 +5,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "ConfigVariant.h"
 #include "config/GameConfig.h"
 #include "config/GameSettings.h"
 #include "core/GameStartup.h"
 #include "support/GameFixture.h"
-#include "support/Paths.h"
 
 using namespace Project::Core;
 using TessalySDKSlim::GameSettings;
+using configtest::Patch;
 
 namespace {
 
 struct RangeCase {
     const char* Name;
-    /// The fixture folder under gameconfig/ and the asset in it that is patched.
-    const char* Folder;
-    const char* File;
-    std::string Find;
-    std::string Replace;
+    /// One value of the shared good assets, changed.
+    Patch Change;
     /// The start-up problem.
     std::string Problem;
     /// The error line when the load says more than the problem; else the problem is the line.
@@ -35,26 +33,25 @@ const std::string k_NoConfig =
     "no GameConfig asset (a JSON file with \"$type\": \"GameConfig\") under the asset folder";
 
 const RangeCase k_Cases[] = {
-    {"CoinRewardThatOverflowsSums", "good", "GameConfig.json", "\"BonusRewardPerLevel\": 25",
-     "\"BonusRewardPerLevel\": 2147483647",
+    {"CoinRewardThatOverflowsSums", {"GameConfig.json", "/GamePlay/BonusRewardPerLevel", "2147483647"},
      "GameConfig.json: GamePlay.BonusRewardPerLevel: expected an integer from 0 to 10000, found 2147483647", ""},
-    {"NoGravity", "good", "GameConfig.json", "\"SimulationSpeed\": 1.0", "\"SimulationSpeed\": 0",
+    {"NoGravity", {"GameConfig.json", "/GamePlay/SimulationSpeed", "0"},
      "GameConfig.json: GamePlay.SimulationSpeed: expected a number from 0.1 to 10, found 0", ""},
-    {"ShotsWithoutPause", "good", "GameConfig.json", "\"ShotInterval\": 1.0", "\"ShotInterval\": 0",
+    {"ShotsWithoutPause", {"GameConfig.json", "/GamePlay/ShotInterval", "0"},
      "GameConfig.json: GamePlay.ShotInterval: expected a number from 0.05 to 60, found 0", ""},
-    {"NegativeBonusInterval", "good", "GameConfig.json", "\"NLevelForBonus\": 5", "\"NLevelForBonus\": -3",
+    {"NegativeBonusInterval", {"GameConfig.json", "/GamePlay/NLevelForBonus", "-3"},
      "GameConfig.json: GamePlay.NLevelForBonus: expected an integer from 1 to 10000, found -3", ""},
-    {"DragsThatMoveNothing", "good", "GameConfig.json", "\"DragSensitivity\": 1.5", "\"DragSensitivity\": 0",
+    {"DragsThatMoveNothing", {"GameConfig.json", "/Input/DragSensitivity", "0"},
      "GameConfig.json: Input.DragSensitivity: expected a number from 0.01 to 100, found 0", ""},
-    {"ALevelMapOfAMillionMarkers", "good", "GameConfig.json", "\"MaxBulletToShow\": 5", "\"MaxBulletToShow\": 1000000",
+    {"ALevelMapOfAMillionMarkers", {"GameConfig.json", "/HUD/MaxBulletToShow", "1000000"},
      "GameConfig.json: HUD.MaxBulletToShow: expected an integer from 0 to 50, found 1000000", ""},
-    {"CameraPoseFarAway", "good", "GameConfig.json", "-12", "-1e30",
+    {"CameraPoseFarAway", {"GameConfig.json", "/Camera/m_TransformDatas/0/CameraPosition/2", "-1e30"},
      "GameConfig.json: Camera.m_TransformDatas[0].CameraPosition: expected an array of 3 numbers from -1000 to 1000, "
      "found [0,9,-1e+30]",
      ""},
-    {"NumberBeyondDouble", "good", "GameConfig.json", "\"ShotInterval\": 1.0", "\"ShotInterval\": 1e999", k_NoConfig,
+    {"NumberBeyondDouble", {"GameConfig.json", "/GamePlay/ShotInterval", "1e999"}, k_NoConfig,
      "GameConfig.json: GamePlay.ShotInterval: number overflow parsing '1e999'"},
-    {"RateUsLevelBeyondAnyPlayer", "none", "GameSettings.json", "9\n", "9000000\n",
+    {"RateUsLevelBeyondAnyPlayer", {"GameSettings.json", "/RateUs/RateUsLevels/1", "9000000"},
      "GameSettings.json: RateUs.RateUsLevels[1]: expected an integer from 1 to 1000000, found 9000000", ""},
 };
 
@@ -62,22 +59,13 @@ class ConfigRangeTest : public test::GameFixture, public ::testing::WithParamInt
 protected:
     test::TempFolder m_Assets;
 
-    /// The fixture folder with the case's patch applied.
     void usePatchedAssets(const RangeCase& c) {
-        std::filesystem::copy(test::FixturesRoot() / "gameconfig" / c.Folder, m_Assets.Path(),
-                              std::filesystem::copy_options::recursive);
-        const std::filesystem::path file = m_Assets.Path() / c.File;
-        std::stringstream text;
-        text << std::ifstream(file).rdbuf();
-        std::string patched = text.str();
-        const std::size_t at = patched.find(c.Find);
-        ASSERT_NE(at, std::string::npos) << c.Find;
-        std::ofstream(file) << patched.replace(at, c.Find.size(), c.Replace);
+        configtest::WriteVariant(m_Assets.Path(), {c.Change});
         UseAssets(m_Assets.Path());
     }
 
     std::vector<std::string> problems(const RangeCase& c) {
-        if (std::string_view(c.File) == "GameSettings.json") {
+        if (std::string_view(c.Change.File) == "GameSettings.json") {
             const GameSettings* settings = GameSettings::Instance();
             return settings ? settings->Problems() : std::vector<std::string>{"no GameSettings"};
         }

@@ -1,23 +1,57 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ConfigVariant.h"
 #include "config/GameConfig.h"
 #include "config/GameSettings.h"
 #include "support/GameFixture.h"
-#include "support/Paths.h"
 
 using namespace Project::Core;
 using TessalySDKSlim::GameSettings;
+using configtest::Patch;
 
 namespace {
 
-std::filesystem::path configCase(const char* name) {
-    return test::FixturesRoot() / "gameconfig" / name;
-}
+/// The configuration folders of the cases: the shared good assets with these patches.
+struct ConfigCase {
+    const char* Name;
+    std::vector<Patch> Patches;
+};
+
+const ConfigCase k_Cases[] = {
+    {"good", {}},
+    {"wrong_type",
+     {{"GameConfig.json", "/Input/DragSensitivity", "true"},
+      {"GameConfig.json", "/GamePlay/NLevelForBonus", R"("five")"},
+      {"GameConfig.json", "/HUD", "12"}}},
+    {"missing_section", {{"GameConfig.json", "/HUD", nullptr}}},
+    {"missing_levels", {{"GameConfig.json", "/Levels", nullptr}}},
+    {"unknown_field",
+     {{"GameConfig.json", "/GamePlay/ShotIntervall", "2.0"}, {"GameConfig.json", "/Sound", R"({"Volume": 1})"}}},
+    {"malformed", {{"GameConfig.json", "/HUD/MaxBulletToShow", "5,"}}},
+    {"none", {{"GameConfig.json", "", nullptr}}},
+    {"duplicate", {{"GameConfigCopy.json", "/HUD", R"({"MaxBulletToShow": 9})"}}},
+    {"incomplete",
+     {{"GameConfig.json", "/GamePlay/NLevelForGifts", "0"},
+      {"GameConfig.json", "/Levels/LevelPrefabs/1", R"("templates/levels/Level_02.json")"},
+      {"GameConfig.json", "/Levels/VisualFX", R"([{"Description": "impactground", "VFXPrefab": "templates/Impact.json"}])"},
+      {"GameConfig.json", "/Player/BallsPrefabs", "[]"}}},
+};
 
 class GameConfigTest : public test::GameFixture {
 protected:
-    GameConfig* load(const char* caseName) {
-        UseAssets(configCase(caseName));
+    test::TempFolder m_Assets;
+
+    /// Uses the case's configuration folder.
+    void useCase(std::string_view name) {
+        const auto row = std::find_if(std::begin(k_Cases), std::end(k_Cases), [&](const ConfigCase& c) { return c.Name == name; });
+        ASSERT_NE(row, std::end(k_Cases)) << name;
+        configtest::WriteVariant(m_Assets.Path(), row->Patches);
+        UseAssets(m_Assets.Path());
+    }
+    GameConfig* load(std::string_view name) {
+        useCase(name);
         return GameConfig::Instance();
     }
     /// The error lines, in order.
@@ -203,7 +237,7 @@ TEST_F(GameConfigTest, RandomSoundComesFromTheList) {
 }
 
 TEST_F(GameConfigTest, SettingsSectionsReadAndKeepConstructionDefaults) {
-    UseAssets(configCase("none"));
+    useCase("none");
     const GameSettings* settings = GameSettings::Instance();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->General.IsDebugEnabled);
