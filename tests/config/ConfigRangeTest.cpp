@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ConfigVariant.h"
+#include "support/ConfigVariant.h"
 #include "config/GameConfig.h"
 #include "config/GameSettings.h"
 #include "core/GameStartup.h"
@@ -13,7 +13,7 @@
 
 using namespace Project::Core;
 using TessalySDKSlim::GameSettings;
-using configtest::Patch;
+using test::Patch;
 
 namespace {
 
@@ -60,7 +60,7 @@ protected:
     test::TempFolder m_Assets;
 
     void usePatchedAssets(const RangeCase& c) {
-        configtest::WriteVariant(m_Assets.Path(), {c.Change});
+        test::WriteVariant(m_Assets.Path(), {c.Change});
         UseAssets(m_Assets.Path());
     }
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "ConfigVariant.h"
+#include "support/ConfigVariant.h"
 #include "config/GameConfig.h"
 #include "config/GameSettings.h"
 #include "support/GameFixture.h"
 
 using namespace Project::Core;
 using TessalySDKSlim::GameSettings;
-using configtest::Patch;
+using test::Patch;
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
     void useCase(std::string_view name) {
         const auto row = std::find_if(std::begin(k_Cases), std::end(k_Cases), [&](const ConfigCase& c) { return c.Name == name; });
         ASSERT_NE(row, std::end(k_Cases)) << name;
-        configtest::WriteVariant(m_Assets.Path(), row->Patches);
+        test::WriteVariant(m_Assets.Path(), row->Patches);
         UseAssets(m_Assets.Path());
     }
     GameConfig* load(std::string_view name) {

@@ -7,9 +7,9 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TweenEngine.h"
 #include "state/StorageKeys.h"
+#include "support/ConfigVariant.h"
 #include "support/GameFixture.h"
 #include "support/ManagerScene.h"
-#include "support/Paths.h"
 
 using namespace TessalySDKSlim;
 using GameManagerV1::eGameState;
@@ -406,7 +406,9 @@ TEST_F(GameFlowTest, RegistryHoldsTheManagersBeneathIt) {
 }
 
 TEST_F(GameFlowTest, RegistrySwitchesLoggingOffWhenTheSettingsSaySo) {
-    UseAssets(test::FixturesRoot() / "settings_quiet");
+    test::TempFolder assets;
+    test::WriteVariant(assets.Path(), {{"GameSettings.json", "/General/IsDebugEnabled", "false"}});
+    UseAssets(assets.Path());
     M = test::ManagerScene::Build(GetScene());
     EXPECT_FALSE(engine::Log::IsEnabled());
     Logs.Clear();

@@ -1,4 +1,4 @@
-#include "ConfigVariant.h"
+#include "support/ConfigVariant.h"
 
 #include <fstream>
 #include <map>
@@ -8,7 +8,7 @@
 
 #include "support/GameFixture.h"
 
-namespace configtest {
+namespace test {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;  // keeps the authored key order
@@ -48,4 +48,4 @@ void WriteVariant(const fs::path& folder, const std::vector<Patch>& patches) {
     for (const auto& [file, ofFile] : byFile) patchFile(folder, file, ofFile);
 }
 
-}  // namespace configtest
+}  // namespace test

@@ -1,5 +1,5 @@
 #pragma once
-// Configuration asset folders for the config tests: a copy of the shared good folder (the spine
+// Configuration asset folders for tests: a copy of the shared good folder (the spine
 // fixtures: GameConfig.json, GameSettings.json, templates/) with values patched in.
 //
 // A patch puts a JSON text at a JSON pointer of one file, written as it stands, so a number no
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace configtest {
+namespace test {
 
 struct Patch {
     const char* File;
@@ -20,4 +20,4 @@ struct Patch {
 /// Fills the empty `folder` with the shared assets and applies the patches in order.
 void WriteVariant(const std::filesystem::path& folder, const std::vector<Patch>& patches);
 
-}  // namespace configtest
+}  // namespace test
