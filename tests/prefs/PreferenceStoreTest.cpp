@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/GameFixture.h"
 #include "support/SmallDisk.h"
 
 using namespace engine;
@@ -45,21 +45,15 @@ void WriteSeveralPages(const fs::path& file) {
 // A store file in a fresh temporary folder, with log lines captured.
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "deflect-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
+    void SetUp() override { Log::SetConsoleEnabled(false); }
 
-    fs::path File() const { return m_Folder / DataFolder::k_PreferencesFileName; }
+    fs::path File() const { return m_Folder.Path() / DataFolder::k_PreferencesFileName; }
     std::unique_ptr<PreferenceStore> Open() const { return PreferenceStore::Open(File()); }
 
     /// Copies moved aside by the store, oldest name first.
     std::vector<fs::path> CorruptCopies() const {
         std::vector<fs::path> copies;
-        for (const auto& entry : fs::directory_iterator(m_Folder)) {
+        for (const auto& entry : fs::directory_iterator(m_Folder.Path())) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with("prefs.sqlite.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
                 copies.push_back(entry.path());
@@ -68,7 +62,7 @@ protected:
         return copies;
     }
 
-    fs::path m_Folder;
+    test::TempFolder m_Folder;
     CaptureSink m_Log;
 };
 
@@ -370,7 +364,7 @@ TEST_F(PreferenceStoreTest, WriteAheadLogGrowsUntilItsLimitThenStaysBounded) {
 }
 
 TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemoryWithAnError) {
-    const fs::path blocker = m_Folder / "not-a-folder";
+    const fs::path blocker = m_Folder.Path() / "not-a-folder";
     WriteBytes(blocker, "a file where the data folder should be");
     auto store = PreferenceStore::Open(blocker / DataFolder::k_PreferencesFileName);
     ASSERT_NE(store, nullptr);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <functional>
@@ -9,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sdk/DesktopSdks.h"
+#include "support/GameFixture.h"
 #include "support/SmallDisk.h"
 
 using namespace engine;
@@ -46,23 +46,17 @@ std::size_t ErrorLines(const CaptureSink& log) {
 // Stand-ins recording into a fresh temporary folder.
 class SdkRecordTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "deflect-sdk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
+    void SetUp() override { Log::SetConsoleEnabled(false); }
 
-    fs::path m_Folder;
+    test::TempFolder m_Folder;
 };
 
 // Every call of every service, with the JSON line it must leave in that service's file.
 TEST_F(SdkRecordTest, EachCallIsOneJsonLineInItsServiceFileAndInMemory) {
-    RecordingFacebookSdk facebook(m_Folder);
-    RecordingGameAnalyticsSdk gameAnalytics(m_Folder);
-    RecordingAppsFlyerSdk appsFlyer(m_Folder);
-    RecordingUrlOpener url(m_Folder);
+    RecordingFacebookSdk facebook(m_Folder.Path());
+    RecordingGameAnalyticsSdk gameAnalytics(m_Folder.Path());
+    RecordingAppsFlyerSdk appsFlyer(m_Folder.Path());
+    RecordingUrlOpener url(m_Folder.Path());
 
     struct Case {
         std::function<void()> Call;
@@ -108,16 +102,16 @@ TEST_F(SdkRecordTest, EachCallIsOneJsonLineInItsServiceFileAndInMemory) {
     // The files hold exactly what memory holds, line by line.
     for (const CallRecorder* record : {&facebook.Record(), &gameAnalytics.Record(), &appsFlyer.Record(), &url.Record()})
         EXPECT_EQ(ReadLines(record->File()), Dumps(*record)) << record->File();
-    EXPECT_EQ(facebook.Record().File(), m_Folder / "facebook.jsonl");
-    EXPECT_EQ(gameAnalytics.Record().File(), m_Folder / "gameanalytics.jsonl");
-    EXPECT_EQ(appsFlyer.Record().File(), m_Folder / "appsflyer.jsonl");
-    EXPECT_EQ(url.Record().File(), m_Folder / "url-opener.jsonl");
+    EXPECT_EQ(facebook.Record().File(), m_Folder.Path() / "facebook.jsonl");
+    EXPECT_EQ(gameAnalytics.Record().File(), m_Folder.Path() / "gameanalytics.jsonl");
+    EXPECT_EQ(appsFlyer.Record().File(), m_Folder.Path() / "appsflyer.jsonl");
+    EXPECT_EQ(url.Record().File(), m_Folder.Path() / "url-opener.jsonl");
 }
 
 TEST_F(SdkRecordTest, AFileOfAnEarlierRunIsAppendedToNotReplaced) {
-    RecordingUrlOpener(m_Folder).Open("a");
-    RecordingUrlOpener(m_Folder).Open("b");
-    EXPECT_EQ(ReadLines(m_Folder / "url-opener.jsonl"),
+    RecordingUrlOpener(m_Folder.Path()).Open("a");
+    RecordingUrlOpener(m_Folder.Path()).Open("b");
+    EXPECT_EQ(ReadLines(m_Folder.Path() / "url-opener.jsonl"),
               (std::vector<std::string>{R"({"call":"Open","url":"a"})", R"({"call":"Open","url":"b"})"}));
 }
 
@@ -151,15 +145,15 @@ TEST_F(SdkRecordTest, OnAFullDiskARecordIsWrittenWholeOrNotAtAll) {
 // A run killed in the middle of a line left it torn: the next record goes on a line of its own.
 TEST_F(SdkRecordTest, ATornLineOfAnEarlierRunIsEndedBeforeTheNextRecord) {
     const std::string whole = R"({"call":"Open","url":"a"})";
-    std::ofstream(m_Folder / RecordingUrlOpener::k_FileName) << whole << "\n" << R"({"call":"Op)";
-    RecordingUrlOpener(m_Folder).Open("b");
-    EXPECT_EQ(ReadLines(m_Folder / RecordingUrlOpener::k_FileName),
+    std::ofstream(m_Folder.Path() / RecordingUrlOpener::k_FileName) << whole << "\n" << R"({"call":"Op)";
+    RecordingUrlOpener(m_Folder.Path()).Open("b");
+    EXPECT_EQ(ReadLines(m_Folder.Path() / RecordingUrlOpener::k_FileName),
               (std::vector<std::string>{whole, R"({"call":"Op)", R"({"call":"Open","url":"b"})"}));
 }
 
 // Memory holds a window of the most recent calls, so a long run does not grow; the file holds every call.
 TEST_F(SdkRecordTest, MemoryKeepsTheRecentCallsAndTheFileEveryCall) {
-    RecordingUrlOpener url(m_Folder);
+    RecordingUrlOpener url(m_Folder.Path());
     const std::size_t calls = CallRecorder::k_KeptCalls + 10;
     for (std::size_t i = 0; i < calls; ++i) url.Open(std::to_string(i));
     ASSERT_EQ(url.Record().Calls().size(), CallRecorder::k_KeptCalls);
@@ -169,9 +163,9 @@ TEST_F(SdkRecordTest, MemoryKeepsTheRecentCallsAndTheFileEveryCall) {
 }
 
 TEST_F(SdkRecordTest, AnUnwritableFileIsReportedOnceAndCallsStayInMemory) {
-    std::ofstream(m_Folder / "blocker") << "a file where the folder should be";
+    std::ofstream(m_Folder.Path() / "blocker") << "a file where the folder should be";
     CaptureSink log;
-    RecordingUrlOpener url(m_Folder / "blocker");
+    RecordingUrlOpener url(m_Folder.Path() / "blocker");
     url.Open("a");
     url.Open("b");
     EXPECT_EQ(url.Record().Calls().size(), 2u);
@@ -186,7 +180,7 @@ TEST_F(SdkRecordTest, TheAppsFlyerKeyIsMaskedInTheRecord) {
     };
     const std::vector<Case> cases = {{"", ""}, {"short", "****"}, {"aB3dE5gH7jK9mN1pQ3", "****1pQ3"}};
     for (const Case& c : cases) {
-        const fs::path folder = m_Folder / std::to_string(c.Key.size());
+        const fs::path folder = m_Folder.Path() / std::to_string(c.Key.size());
         RecordingAppsFlyerSdk appsFlyer(folder);
         appsFlyer.InitSdk(c.Key, "com.example.deflect", nullptr);
         EXPECT_EQ(appsFlyer.Record().Calls().back().dump(),
@@ -206,7 +200,7 @@ TEST(MaskSecret, KeepsAtMostTheLastFourOfALongSecret) {
 // Facebook completes its initialisation at the start of the next frame, like the real SDK's asynchronous one.
 TEST_F(SdkRecordTest, FacebookInitialisationCompletesOnTheNextFrame) {
     Runtime runtime;
-    RecordingFacebookSdk facebook(m_Folder);
+    RecordingFacebookSdk facebook(m_Folder.Path());
     runtime.AddSystem(facebook);
     runtime.Step(1.0 / 60);
 
@@ -227,33 +221,33 @@ TEST_F(SdkRecordTest, FacebookInitialisationCompletesOnTheNextFrame) {
 
 TEST_F(SdkRecordTest, FacebookNotDrivenByAFrameLoopNeverCompletes) {
     Runtime runtime;
-    RecordingFacebookSdk facebook(m_Folder);
+    RecordingFacebookSdk facebook(m_Folder.Path());
     facebook.Init([] {});
     runtime.RunFor(1.0);
     EXPECT_FALSE(facebook.IsInitialized());
 }
 
 TEST_F(SdkRecordTest, DesktopDeviceIdentifierIsMadeOnceAndKeptInTheDataFolder) {
-    const std::string first = DesktopDevice(m_Folder).UniqueIdentifier();
+    const std::string first = DesktopDevice(m_Folder.Path()).UniqueIdentifier();
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_EQ(DesktopDevice(m_Folder).UniqueIdentifier(), first) << "stable across runs";
-    EXPECT_EQ(ReadLines(m_Folder / "device-id"), std::vector<std::string>{first});
-    EXPECT_NE(DesktopDevice(m_Folder / "other").UniqueIdentifier(), first) << "another installation";
+    EXPECT_EQ(DesktopDevice(m_Folder.Path()).UniqueIdentifier(), first) << "stable across runs";
+    EXPECT_EQ(ReadLines(m_Folder.Path() / "device-id"), std::vector<std::string>{first});
+    EXPECT_NE(DesktopDevice(m_Folder.Path() / "other").UniqueIdentifier(), first) << "another installation";
 
-    DesktopDevice device(m_Folder);
+    DesktopDevice device(m_Folder.Path());
     EXPECT_EQ(device.ProductName(), "Deflect");
     EXPECT_EQ(device.Platform(), RuntimePlatform::Linux);
     EXPECT_FALSE(device.IsEditor());
 }
 
 TEST_F(SdkRecordTest, ADamagedDeviceIdentifierFileIsReportedAndReplaced) {
-    std::ofstream(m_Folder / "device-id") << "not an id\n";
+    std::ofstream(m_Folder.Path() / "device-id") << "not an id\n";
     CaptureSink log;
-    const std::string id = DesktopDevice(m_Folder).UniqueIdentifier();
+    const std::string id = DesktopDevice(m_Folder.Path()).UniqueIdentifier();
     EXPECT_EQ(id.size(), 32u);
     EXPECT_TRUE(log.ContainsPrefix("DesktopDevice: '"));
-    EXPECT_EQ(DesktopDevice(m_Folder).UniqueIdentifier(), id);
+    EXPECT_EQ(DesktopDevice(m_Folder.Path()).UniqueIdentifier(), id);
 }
 
 TEST(OfflineHttpClient, EveryRequestFailsWithoutContactingAnything) {
@@ -266,9 +260,9 @@ TEST(OfflineHttpClient, EveryRequestFailsWithoutContactingAnything) {
 
 TEST_F(SdkRecordTest, DesktopSdksInstallTheirStandInsForTheirLifetimeOnly) {
     Runtime runtime;
-    DesktopDevice foreignDevice(m_Folder);
+    DesktopDevice foreignDevice(m_Folder.Path());
     {
-        DesktopSdks sdks(runtime, m_Folder);
+        DesktopSdks sdks(runtime, m_Folder.Path());
         EXPECT_EQ(FacebookSdk::Current(), &sdks.Facebook);
         EXPECT_EQ(GameAnalyticsSdk::Current(), &sdks.GameAnalytics);
         EXPECT_EQ(AppsFlyerSdk::Current(), &sdks.AppsFlyer);

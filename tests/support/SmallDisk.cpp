@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,25 +16,16 @@ namespace test {
 namespace fs = std::filesystem;
 
 SmallDisk::SmallDisk(std::size_t bytes) {
-    std::string pattern = (fs::temp_directory_path() / "deflect-disk-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        m_Why = std::string("no temporary folder: ") + std::strerror(errno);
-        return;
-    }
-    m_Path = pattern;
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
-    m_Mounted = ::mount("tmpfs", m_Path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    m_Mounted = ::mount("tmpfs", Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
     if (!m_Mounted)
         m_Why = std::string("a full disk is simulated with a small tmpfs, and mounting one failed (it needs root): ") +
                 std::strerror(errno);
 }
 
 SmallDisk::~SmallDisk() {
-    if (m_Path.empty()) return;
     // Lazily: a file the test still holds open must not keep the mount alive.
-    if (m_Mounted) ::umount2(m_Path.c_str(), MNT_DETACH);
-    std::error_code ignored;
-    fs::remove_all(m_Path, ignored);
+    if (m_Mounted) ::umount2(Path().c_str(), MNT_DETACH);
 }
 
 void SmallDisk::Fill(std::size_t leaveFree) {

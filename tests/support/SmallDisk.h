@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/GameFixture.h"
+
 namespace test {
 
 class SmallDisk {
@@ -25,7 +27,7 @@ public:
     bool Mounted() const { return m_Mounted; }
     /// Why the disk could not be mounted.
     const std::string& Why() const { return m_Why; }
-    const std::filesystem::path& Path() const { return m_Path; }
+    const std::filesystem::path& Path() const { return m_Folder.Path(); }
 
     /// Writes a filler file until the disk is full, then gives `leaveFree` bytes back (whole pages).
     void Fill(std::size_t leaveFree = 0);
@@ -33,9 +35,9 @@ public:
     void Free();
 
 private:
-    std::filesystem::path filler() const { return m_Path / "filler"; }
+    std::filesystem::path filler() const { return Path() / "filler"; }
 
-    std::filesystem::path m_Path;
+    TempFolder m_Folder;  // the mount point; removed after the unmount
     bool m_Mounted = false;
     std::string m_Why;
 };
