@@ -12,6 +12,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderSystem.h"
+#include "support/GameFixture.h"
 #include "support/OffscreenGL.h"
 
 using namespace engine;
@@ -117,7 +118,8 @@ void Screenshot::CheckKnownPixels() {
 
 TEST_F(Screenshot, PhoneSizesDrawTheSamePictureAndWritePngs) {
     const char* shots = std::getenv("DEFLECT_RENDER_SHOTS");  // keep the pictures somewhere to look at
-    const fs::path folder = shots ? fs::path(shots) : fs::temp_directory_path() / "deflect-render-test";
+    const test::TempFolder scratch;
+    const fs::path folder = shots ? fs::path(shots) : scratch.Path();
     fs::create_directories(folder);
     for (const PixelSize size : {PixelSize{540, 960}, PixelSize{1080, 1920}}) {
         demo::DemoScene d;

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UI.h"
+#include "support/GameFixture.h"
 #include "support/OffscreenGL.h"
 
 using namespace engine;
@@ -123,12 +124,14 @@ protected:
         ui.SetScreenSize({static_cast<float>(size.Width), static_cast<float>(size.Height)});
         return DrawAndCapture(s.scene, size, [&ui] { return &ui.BuildDrawList(); });
     }
-    static fs::path ShotFolder() {
+    /// DEFLECT_UI_SHOTS keeps the pictures somewhere to look at; else they go with the test.
+    fs::path ShotFolder() const {
         const char* shots = std::getenv("DEFLECT_UI_SHOTS");
-        const fs::path folder = shots ? fs::path(shots) : fs::temp_directory_path() / "deflect-ui-test";
-        fs::create_directories(folder);
-        return folder;
+        if (!shots) return m_Scratch.Path();
+        fs::create_directories(shots);
+        return shots;
     }
+    test::TempFolder m_Scratch;
 };
 
 ::testing::AssertionResult Near(const Color& actual, const Color& expected, float tolerance) {
