@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/ConfigVariant.h"
 #include "config/GameConfig.h"
 #include "config/GameSettings.h"
 #include "core/GameStartup.h"
+#include "support/ConfigVariant.h"
 #include "support/GameFixture.h"
 
 using namespace Project::Core;

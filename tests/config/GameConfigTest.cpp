@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "support/ConfigVariant.h"
 #include "config/GameConfig.h"
 #include "config/GameSettings.h"
+#include "support/ConfigVariant.h"
 #include "support/GameFixture.h"
 
 using namespace Project::Core;
@@ -45,7 +45,8 @@ protected:
 
     /// Uses the case's configuration folder.
     void useCase(std::string_view name) {
-        const auto row = std::find_if(std::begin(k_Cases), std::end(k_Cases), [&](const ConfigCase& c) { return c.Name == name; });
+        const auto row =
+            std::find_if(std::begin(k_Cases), std::end(k_Cases), [&](const ConfigCase& c) { return c.Name == name; });
         ASSERT_NE(row, std::end(k_Cases)) << name;
         test::WriteVariant(m_Assets.Path(), row->Patches);
         UseAssets(m_Assets.Path());

@@ -16,8 +16,8 @@ using Json = nlohmann::ordered_json;  // keeps the authored key order
 namespace {
 
 void patchFile(const fs::path& folder, const std::string& file, const std::vector<const Patch*>& patches) {
-    const fs::path shared = test::SpineAssets() / file;
-    Json doc = Json::parse(std::ifstream(fs::exists(shared) ? shared : test::SpineAssets() / "GameConfig.json"));
+    const fs::path shared = SpineAssets() / file;
+    Json doc = Json::parse(std::ifstream(fs::exists(shared) ? shared : SpineAssets() / "GameConfig.json"));
     const fs::path path = folder / file;
     // Values go in as markers first and their texts replace the markers in the written file.
     std::vector<std::pair<std::string, std::string>> texts;
@@ -42,7 +42,7 @@ void patchFile(const fs::path& folder, const std::string& file, const std::vecto
 }  // namespace
 
 void WriteVariant(const fs::path& folder, const std::vector<Patch>& patches) {
-    fs::copy(test::SpineAssets(), folder, fs::copy_options::recursive);
+    fs::copy(SpineAssets(), folder, fs::copy_options::recursive);
     std::map<std::string, std::vector<const Patch*>> byFile;
     for (const Patch& patch : patches) byFile[patch.File].push_back(&patch);
     for (const auto& [file, ofFile] : byFile) patchFile(folder, file, ofFile);
