@@ -15,16 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <functional>
 #include <vector>
 
-#include "AutoPlayer.h"
-#include "core/GameStartup.h"
-#include "platform/host/GameHost.h"
+#include "GameLaunch.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/sdk/DesktopSdks.h"
 
 using namespace engine;
 using Wall = std::chrono::steady_clock;
@@ -36,68 +31,26 @@ constexpr double k_HeadlessGoalSeconds = 0.06;
 constexpr double k_DrawnGoalSeconds = 0.3;
 constexpr double k_PlayingMemoryGoalMB = 40;
 
-/// The process's resident memory, in MB (0 where /proc cannot tell).
-double residentMB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 double millisecondsSince(Wall::time_point start) {
     return std::chrono::duration<double, std::milli>(Wall::now() - start).count();
 }
 
-/// One launch of the game on a fresh data folder; runs `play` after the first frame.
-template <class Play>
-int launch(Display display, const char* what, double goalSeconds, Play play) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("deflect-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const Wall::time_point start = Wall::now();
-    auto store = PreferenceStore::Open(folder / "prefs.sqlite");
-    PreferenceStore::SetCurrent(store.get());
-    std::string error;
-    HostOptions options;
-    options.Mode = display;
-    options.Sound = true;
-    auto host = GameHost::Create(options, &error);
-    if (!host) {
-        std::printf("%s: no host (%s)\n", what, error.c_str());
-        return 1;
-    }
-    int code = 0;
-    {
-        DesktopSdks sdks(host->GetRuntime(), folder);
-        if (!TessalySDKSlim::StartGame(host->GetScene(), &error)) {
-            std::printf("%s: the game cannot start: %s\n", what, error.c_str());
-            return 1;
-        }
-        host->Frame();
-        std::printf("start-up to the first frame, %-9s %6.3f s (goal < %.2f s)\n", what, millisecondsSince(start) / 1000,
-                    goalSeconds);
-        code = play(*host);
-        TessalySDKSlim::QuitGame();
-        host->GetScene().DestroyAll();
-    }
-    host.reset();
-    PreferenceStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(folder);
-    return code;
+/// Prints the start-up time next to its goal.
+std::function<void(double)> startUp(const char* what, double goalSeconds) {
+    return [=](double seconds) {
+        std::printf("start-up to the first frame, %-9s %6.3f s (goal < %.2f s)\n", what, seconds, goalSeconds);
+    };
 }
 
 int timeAutoplay(GameHost& host) {
-    GameObject& go = host.GetScene().CreateGameObject("AutoPlayer");
-    auto& player = go.AddComponent<app::AutoPlayer>();
-    player.Touches = host.Scripted();
-    player.Levels = k_Levels;
+    app::AutoPlayer& player = bench::AddAutoPlayer(host, k_Levels);
     std::vector<double> frames;
     double peakMB = 0;
     while (!player.Done()) {
         const Wall::time_point start = Wall::now();
         host.Frame();
         frames.push_back(millisecondsSince(start));
-        peakMB = std::max(peakMB, residentMB());
+        peakMB = std::max(peakMB, bench::ResidentMB());
     }
     std::sort(frames.begin(), frames.end());
     double total = 0;
@@ -131,8 +84,13 @@ int inChild(Body body) {
 int main() {
     Log::SetConsoleEnabled(false);
     const auto none = [](GameHost&) { return 0; };
-    int code = inChild([&] { return launch(Display::None, "headless", k_HeadlessGoalSeconds, none); });
-    code |= inChild([&] { return launch(Display::Offscreen, "drawn", k_DrawnGoalSeconds, none); });
-    code |= inChild([] { return launch(Display::None, "headless", k_HeadlessGoalSeconds, timeAutoplay); });
+    const auto headless = [](const std::function<int(GameHost&)>& play) {
+        return bench::LaunchGame(Display::None, "headless", startUp("headless", k_HeadlessGoalSeconds), play);
+    };
+    int code = inChild([&] { return headless(none); });
+    code |= inChild([&] {
+        return bench::LaunchGame(Display::Offscreen, "drawn", startUp("drawn", k_DrawnGoalSeconds), none);
+    });
+    code |= inChild([&] { return headless(timeAutoplay); });
     return code;
 }

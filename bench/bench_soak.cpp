@@ -8,21 +8,13 @@
 // 10,000 levels take about 12 minutes, so `make bench` runs the default and the output says what it
 // ran and what that projects to; `./build/bench/bench_soak 10000` measures the goal itself.
 #include <malloc.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
-#include "AutoPlayer.h"
-#include "core/GameStartup.h"
-#include "platform/host/GameHost.h"
+#include "GameLaunch.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/sdk/DesktopSdks.h"
 
 using namespace engine;
 
@@ -36,24 +28,15 @@ struct Memory {
     double HeapMb = 0;  // allocated and not freed: growth here is kept memory, not the allocator's slack
 };
 
-Memory measure() {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    const double mb = 1024.0 * 1024.0;
-    return {static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / mb,
-            static_cast<double>(mallinfo2().uordblks) / mb};
-}
+Memory measure() { return {bench::ResidentMB(), static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0)}; }
 
 /// Plays `levels` levels to their end; false when one was not won.
 bool play(GameHost& host, int levels) {
-    GameObject& go = host.GetScene().CreateGameObject("AutoPlayer");
-    auto& player = go.AddComponent<app::AutoPlayer>();
-    player.Touches = host.Scripted();
-    player.Levels = levels;
+    app::AutoPlayer& player = bench::AddAutoPlayer(host, levels);
     player.Progress = nullptr;
     while (!player.Done()) host.Frame();
     const bool won = player.Succeeded();
-    host.GetScene().Destroy(go);
+    host.GetScene().Destroy(player.GetGameObject());
     host.Frame();
     return won;
 }
@@ -70,32 +53,11 @@ int main(int argc, char** argv) {
     const int levels = positiveArgument(argc, argv, 1, 1000);
     const int warmUp = positiveArgument(argc, argv, 2, 300);
     Log::SetConsoleEnabled(false);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("deflect-soak-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    auto store = PreferenceStore::Open(folder / "prefs.sqlite");
-    PreferenceStore::SetCurrent(store.get());
-    std::string error;
-    HostOptions options;
-    options.Mode = Display::None;
-    options.Sound = true;
-    auto host = GameHost::Create(options, &error);
-    if (!host) {
-        std::printf("soak: no host (%s)\n", error.c_str());
-        return 1;
-    }
-    int code = 0;
-    {
-        DesktopSdks sdks(host->GetRuntime(), folder);
-        if (!TessalySDKSlim::StartGame(host->GetScene(), &error)) {
-            std::printf("soak: the game cannot start: %s\n", error.c_str());
-            return 1;
-        }
-        host->Frame();
+    return bench::LaunchGame(Display::None, "soak", [](double) {}, [&](GameHost& host) {
         const auto started = std::chrono::steady_clock::now();
-        bool won = play(*host, warmUp);
+        bool won = play(host, warmUp);
         const Memory warm = measure();
-        won = play(*host, levels) && won;
+        won = play(host, levels) && won;
         const Memory soaked = measure();
         const double minutes =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60.0;
@@ -113,13 +75,6 @@ int main(int argc, char** argv) {
                         k_GoalLevels, growth * k_GoalLevels / levels, k_GoalLevels);
         std::printf("  heap in use: %.2f MB after the warm-up, %.2f MB after: %+.2f KB a level\n", warm.HeapMb,
                     soaked.HeapMb, 1024.0 * (soaked.HeapMb - warm.HeapMb) / levels);
-        code = won ? 0 : 1;
-        TessalySDKSlim::QuitGame();
-        host->GetScene().DestroyAll();
-    }
-    host.reset();
-    PreferenceStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(folder);
-    return code;
+        return won ? 0 : 1;
+    });
 }
