@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "DemoScene.h"
+#include "platform/random/Random.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/RenderSystem.h"
@@ -205,4 +206,58 @@ TEST_F(Screenshot, UITexturesAreUploadedAgainWhenTheirVersionChanges) {
     EXPECT_TRUE(Near(centre(), {1, 0, 0}, 1 / 255.0f)) << "same version: the uploaded pixels stay";
     texture.Version = 2;
     EXPECT_TRUE(Near(centre(), {0, 0, 1}, 1 / 255.0f)) << "a new version is uploaded";
+}
+
+namespace {
+
+/// The mean colour of each cell of a grid over the picture, row by row.
+std::vector<Color> CellMeans(const Image& image, int columns, int rows) {
+    std::vector<Color> means;
+    const int w = image.Width / columns, h = image.Height / rows;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            Color sum{0, 0, 0, 0};
+            for (int y = row * h; y < (row + 1) * h; ++y)
+                for (int x = column * w; x < (column + 1) * w; ++x) {
+                    const Color c = image.At(x, y);
+                    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
+                }
+            const float n = static_cast<float>(w * h);
+            means.push_back({sum.r / n, sum.g / n, sum.b / n, 1});
+        }
+    return means;
+}
+
+}  // namespace
+
+TEST_F(Screenshot, LowerQualityLevelsStillDrawTheSceneInItsColoursWithTheUIAtFullSharpness) {
+    const char* shots = std::getenv("DEFLECT_RENDER_SHOTS");
+    const fs::path folder = shots ? fs::path(shots) : fs::temp_directory_path() / "deflect-render-test";
+    fs::create_directories(folder);
+    const PixelSize size{540, 960};
+    const auto draw = [&](QualityLevel level) {
+        m_Renderer->SetQuality(level);
+        Random::Seed(7);  // the same confetti at every level
+        demo::DemoScene d;
+        d.confetti->Play();
+        d.confetti->Step(0.5f);
+        const Image image = Draw(d, size);
+        std::string error;
+        EXPECT_TRUE(WritePng(image, (folder / ("quality-" + std::string(QualityName(level)) + ".png")).string(), &error)) << error;
+        return image;
+    };
+    const std::vector<Color> high = CellMeans(draw(QualityLevel::High), 6, 10);
+    for (const QualityLevel level : {QualityLevel::Medium, QualityLevel::Low}) {
+        SCOPED_TRACE(std::string(QualityName(level)));
+        const Image image = draw(level);
+        ASSERT_EQ(image.Width, size.Width) << "scaled up to the frame's size";
+        ASSERT_EQ(image.Height, size.Height);
+        const std::vector<Color> cells = CellMeans(image, 6, 10);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_TRUE(Near(cells[i], high[i], 10 / 255.0f)) << "cell " << i % 6 << ", " << i / 6 << " (from the top left)";
+        // The UI is drawn after scaling: its quad keeps its exact colour right to its edge.
+        const float side = demo::k_UISize * size.Width;
+        const int inner = static_cast<int>(side * 0.25f) + 1;
+        EXPECT_TRUE(Near(image.AtScreen(inner, inner), demo::k_UIColor, 2 / 255.0f)) << "UI quad's corner pixel";
+    }
 }

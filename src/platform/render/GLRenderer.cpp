@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -126,8 +127,12 @@ struct GLRenderer::Impl {
     GLuint UIVao = 0, UIVertices = 0, UIIndices = 0;
     GLuint WhiteTexture = 0;
     GLuint ShadowFbo = 0, ShadowMap = 0;
-    Target Scene, Resolved;  // Scene only with MSAA
+    // Views are drawn into Scene with MSAA, else straight into Resolved; Upscaled exists only below
+    // full resolution and holds the frame at its full size.
+    Target Scene, Resolved, Upscaled;
     const Target& Drawn() const { return Options.Samples > 1 ? Scene : Resolved; }
+    const Target& Shown() const { return Upscaled.Fbo ? Upscaled : Resolved; }
+    int MaxSamples = 1;
     std::vector<GpuMesh> Meshes;  // by MeshId
     std::unordered_map<std::uint32_t, GpuTexture> Textures;
     std::vector<MeshInstanceData> InstanceScratch;
@@ -148,12 +153,18 @@ struct GLRenderer::Impl {
         glDeleteTextures(1, &WhiteTexture);
         glDeleteTextures(1, &ShadowMap);
         glDeleteFramebuffers(1, &ShadowFbo);
-        Scene.Release();
-        Resolved.Release();
+        ReleaseTargets();
     }
 
     bool Init(std::string* error);
-    void EnsureTargets(PixelSize size);
+    void ReleaseTargets() {
+        Scene.Release();
+        Resolved.Release();
+        Upscaled.Release();
+    }
+    void ApplyQuality(int samples, int shadowTaps, float resolution);
+    /// Targets for a frame of `size` with views drawn at `inner`.
+    void EnsureTargets(PixelSize size, PixelSize inner);
     const GpuMesh& MeshFor(MeshId id);
     void SetEnvironment(const Program& p, const RenderFrame& frame, const ViewDraw& view) const;
     void UploadInstances(const std::vector<std::uint32_t>& order, const auto& fill);
@@ -258,7 +269,8 @@ bool GLRenderer::Impl::Init(std::string* error) {
 
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    Options.Samples = std::clamp(Options.Samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    MaxSamples = std::max(1, static_cast<int>(maxSamples));
+    ApplyQuality(Options.Samples, Options.ShadowTaps, Options.Resolution);
 
     GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
@@ -270,42 +282,49 @@ bool GLRenderer::Impl::Init(std::string* error) {
     return true;
 }
 
-void GLRenderer::Impl::EnsureTargets(PixelSize size) {
-    if (Resolved.Size == size) return;
-    Scene.Release();
-    Resolved.Release();
-    const auto make = [&](Target& t, int samples, bool colorTexture, bool depth) {
-        t.Size = size;
+void GLRenderer::Impl::ApplyQuality(int samples, int shadowTaps, float resolution) {
+    Options.Samples = std::clamp(samples, 1, MaxSamples);
+    Options.ShadowTaps = shadowTaps < 4 ? 1 : 4;
+    Options.Resolution = std::clamp(resolution, 0.25f, 1.0f);
+    ReleaseTargets();  // the next frame makes them anew for these samples and sizes
+}
+
+void GLRenderer::Impl::EnsureTargets(PixelSize size, PixelSize inner) {
+    if (Shown().Size == size && Resolved.Size == inner) return;
+    ReleaseTargets();
+    const auto make = [&](Target& t, PixelSize at, int samples, bool colorTexture, bool depth) {
+        t.Size = at;
         glGenFramebuffers(1, &t.Fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.Fbo);
         t.ColorIsTexture = colorTexture;
         if (colorTexture) {
             glGenTextures(1, &t.Color);
             glBindTexture(GL_TEXTURE_2D, t.Color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.Width, size.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, at.Width, at.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.Color, 0);
         } else {
             glGenRenderbuffers(1, &t.Color);
             glBindRenderbuffer(GL_RENDERBUFFER, t.Color);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, size.Width, size.Height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, at.Width, at.Height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.Color);
         }
         if (depth) {
             glGenRenderbuffers(1, &t.DepthStencil);
             glBindRenderbuffer(GL_RENDERBUFFER, t.DepthStencil);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, size.Width, size.Height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, at.Width, at.Height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.DepthStencil);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::Error("render target " + std::to_string(size.Width) + "x" + std::to_string(size.Height) + " is incomplete");
+            Log::Error("render target " + std::to_string(at.Width) + "x" + std::to_string(at.Height) + " is incomplete");
     };
     // Multisampled frames are drawn apart and resolved into the texture; single-sampled ones go
     // straight into it, saving a full-screen copy.
     const bool multisampled = Options.Samples > 1;
-    if (multisampled) make(Scene, Options.Samples, false, true);
-    make(Resolved, 1, true, !multisampled);
+    if (multisampled) make(Scene, inner, Options.Samples, false, true);
+    make(Resolved, inner, 1, true, !multisampled);
+    if (inner != size) make(Upscaled, size, 1, true, false);
 }
 
 const GpuMesh& GLRenderer::Impl::MeshFor(MeshId id) {
@@ -462,6 +481,7 @@ void GLRenderer::Impl::DrawMeshes(const RenderFrame& frame, const ViewPlan& plan
     Mesh.Set("uShadowNormalOffset", 1.5f * shadow.TexelWorldSize);
     Mesh.Set("uShadowStrength", plan.Shadows ? Math::Clamp01(frame.Light.ShadowStrength) : 0.0f);
     Mesh.Set("uShadowTexel", 1.0f / static_cast<float>(Options.ShadowMapSize));
+    Mesh.Set("uShadowTaps", Options.ShadowTaps);
     Mesh.Set("uShadowMap", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, ShadowMap);
@@ -635,16 +655,34 @@ GLRenderer::~GLRenderer() = default;
 
 PixelSize GLRenderer::LargestFrame() const { return m_Impl->Largest; }
 
+GLRendererOptions GLRendererOptions::AtQuality(QualityLevel level) {
+    switch (level) {
+        case QualityLevel::Low: return {.Samples = 1, .ShadowTaps = 1, .Resolution = 0.75f};
+        case QualityLevel::Medium: return {.Samples = 2, .ShadowTaps = 1, .Resolution = 0.85f};
+        case QualityLevel::High: break;
+    }
+    return {};
+}
+
+void GLRenderer::SetQuality(QualityLevel level) {
+    const GLRendererOptions o = GLRendererOptions::AtQuality(level);
+    m_Impl->ApplyQuality(o.Samples, o.ShadowTaps, o.Resolution);
+    m_Impl->HasFrame = false;  // its pixels went with the old targets
+}
+
 void GLRenderer::Render(const RenderFrame& frame) {
     Impl& g = *m_Impl;
     // Beyond the context's limits the targets would be incomplete and a read-back would ask for
     // memory that was never drawn.
     const PixelSize size{std::clamp(frame.Size.Width, 1, g.Largest.Width),
                          std::clamp(frame.Size.Height, 1, g.Largest.Height)};
-    g.EnsureTargets(size);
+    const float scale = g.Options.Resolution;
+    const PixelSize inner{std::max(1, static_cast<int>(std::lround(static_cast<float>(size.Width) * scale))),
+                          std::max(1, static_cast<int>(std::lround(static_cast<float>(size.Height) * scale)))};
+    g.EnsureTargets(size, inner);
     const RenderPlan plan = PlanFrame(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, g.Drawn().Fbo);
-    glViewport(0, 0, size.Width, size.Height);
+    glViewport(0, 0, inner.Width, inner.Height);
     // Left-handed view with a standard projection: outward faces come out clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -654,14 +692,24 @@ void GLRenderer::Render(const RenderFrame& frame) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     for (const ViewPlan& view : plan.Views) g.DrawView(frame, view);
-    if (frame.UI) g.DrawUI(*frame.UI, size);
-    glBindVertexArray(0);
+    const bool upscaled = g.Upscaled.Fbo != 0;
+    if (frame.UI && !upscaled) g.DrawUI(*frame.UI, size);
 
     if (g.Options.Samples > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Scene.Fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.Resolved.Fbo);
-        glBlitFramebuffer(0, 0, size.Width, size.Height, 0, 0, size.Width, size.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, inner.Width, inner.Height, 0, 0, inner.Width, inner.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    if (upscaled) {
+        // The UI goes on after scaling, so its text and edges stay as sharp as at full resolution.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Resolved.Fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.Upscaled.Fbo);
+        glBlitFramebuffer(0, 0, inner.Width, inner.Height, 0, 0, size.Width, size.Height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.Upscaled.Fbo);
+        glViewport(0, 0, size.Width, size.Height);
+        if (frame.UI) g.DrawUI(*frame.UI, size);
+    }
+    glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.HasFrame = true;
     m_Stats = CountPlan(frame, plan);
@@ -671,9 +719,10 @@ void GLRenderer::Present(RenderSurface& surface) {
     Impl& g = *m_Impl;
     if (!g.HasFrame || !surface.ShowsFrames()) return;
     const PixelSize to = surface.DrawableSize();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Resolved.Fbo);
+    const Target& shown = g.Shown();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.Fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, g.Resolved.Size.Width, g.Resolved.Size.Height, 0, 0, to.Width, to.Height,
+    glBlitFramebuffer(0, 0, shown.Size.Width, shown.Size.Height, 0, 0, to.Width, to.Height,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     surface.SwapBuffers();
@@ -685,9 +734,9 @@ bool GLRenderer::Capture(Image& out, std::string* error) {
         if (error) *error = "no frame has been rendered yet";
         return false;
     }
-    const PixelSize size = g.Resolved.Size;
+    const PixelSize size = g.Shown().Size;
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(size.Width) * size.Height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Resolved.Fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Shown().Fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.Width, size.Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

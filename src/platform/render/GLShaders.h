@@ -95,11 +95,13 @@ out vec4 oColor;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;  // 0 when there are no shadows
 uniform float uShadowTexel;
+uniform int uShadowTaps;  // 4, or 1 for a harder edge at a quarter of the lookups
 
 float Lit() {
     if (uShadowStrength <= 0.0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (uShadowTaps < 4) return mix(1.0 - uShadowStrength, 1.0, texture(uShadowMap, p));
     // Four filtered taps, each itself a 2x2 comparison: a soft edge for little cost.
     float r = 1.5 * uShadowTexel;
     float sum = texture(uShadowMap, vec3(p.xy + vec2(-r, -0.4 * r), p.z))

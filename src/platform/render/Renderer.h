@@ -9,6 +9,7 @@
 
 #include "platform/render/Image.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderQuality.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ public:
     virtual void Present(RenderSurface& surface) = 0;
     /// The last frame's pixels (alpha 255, right way up); false with a message when there are none.
     virtual bool Capture(Image& out, std::string* error) = 0;
+    /// Draws the next frames at this quality; a backend without such choices ignores it.
+    virtual void SetQuality(QualityLevel) {}
     const FrameStats& Stats() const { return m_Stats; }
 
 protected:
