@@ -28,10 +28,12 @@ HostOptions hostOptions(const app::Options& options) {
     HostOptions h;
     h.Size = {options.Width, options.Height};
     h.Sound = true;
-    if (!options.Headless)
+    if (!options.Headless) {
         h.Mode = Display::Window;
-    else
+        h.Quality = std::nullopt;  // as the player's device can afford, kept for the next launch
+    } else {
         h.Mode = options.ScreenshotDir ? Display::Offscreen : Display::None;
+    }
     return h;
 }
 

@@ -2,13 +2,19 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
+#include <chrono>
+
 #include "platform/audio/AudioDevice.h"
 #include "platform/host/StopSignals.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GraphicsContext.h"
@@ -106,6 +112,7 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options, std::stri
     host->m_Render->SetUIProvider([canvas] { return &canvas->BuildDrawList(); });
     runtime.AddSystem(*host->m_Render);
     host->resize();
+    host->startQuality();
     return host;
 }
 
@@ -213,11 +220,47 @@ void GameHost::setPaused(bool paused) {
 
 bool GameHost::Frame(double seconds) {
     if (Paused()) return false;
+    const auto start = std::chrono::steady_clock::now();
     if (m_Window)
         m_Runtime->RunFrame();
     else
         m_Runtime->Step(seconds);
+    NoteFrameTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return true;
+}
+
+namespace {
+
+/// The level the preference store kept; High when it kept none, with an error line when it kept
+/// something that is no level.
+QualityLevel storedQuality() {
+    PreferenceStore* store = PreferenceStore::Current();
+    if (!store || !store->HasKey(GameHost::k_QualityKey)) return QualityLevel::High;
+    if (const auto level = QualityFromNumber(store->GetInt(GameHost::k_QualityKey, -1))) return *level;
+    Log::Error(fmt::format("The preference {} is no quality level (0 low, 1 medium, 2 high): drawing at high",
+                           GameHost::k_QualityKey));
+    return QualityLevel::High;
+}
+
+}  // namespace
+
+void GameHost::startQuality() {
+    if (m_Options.Quality || m_Options.Mode == Display::None) {
+        m_Quality = m_Options.Quality.value_or(QualityLevel::High);
+    } else {
+        m_Quality = storedQuality();
+        m_Governor.emplace(m_Quality);
+    }
+    m_Renderer->SetQuality(m_Quality);
+}
+
+void GameHost::NoteFrameTime(double seconds) {
+    if (!m_Governor || !m_Governor->AddFrame(seconds)) return;
+    m_Quality = m_Governor->Level();
+    m_Renderer->SetQuality(m_Quality);
+    Log::Info(fmt::format("Drawing quality lowered to {}: frames took more than {:.1f} ms", QualityName(m_Quality),
+                          QualityGovernor::k_BudgetSeconds * 1000));
+    if (PreferenceStore* store = PreferenceStore::Current()) store->SetInt(k_QualityKey, static_cast<int>(m_Quality));
 }
 
 bool GameHost::Screenshot(const std::filesystem::path& file, std::string* error) {

@@ -7,8 +7,10 @@
 // The app runs it in a window or headless; scenario tests run it with scripted input and no drawing.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/host/QualityGovernor.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
 
@@ -37,10 +39,16 @@ struct HostOptions {
     Display Mode = Display::None;
     PixelSize Size{1080, 1920};  // screen pixels (window units for a window)
     bool Sound = false;          // mix sound: to the sound card in a window, silently otherwise
+    /// Drawing quality: this level throughout, or none to start at the level the preference store
+    /// kept and step down while drawn frames stay slow, keeping the new level for the next launch.
+    std::optional<QualityLevel> Quality = QualityLevel::High;
 };
 
 class GameHost {
 public:
+    /// The preference store's key of the drawing quality (QualityLevel's number).
+    static constexpr const char* k_QualityKey = "RenderQuality";
+
     /// nullptr with the reason when the display or its renderer cannot be made.
     static std::unique_ptr<GameHost> Create(const HostOptions& options, std::string* error);
     ~GameHost();
@@ -66,6 +74,10 @@ public:
     /// False while paused: then nothing runs, no time passes and nothing is drawn.
     bool Frame(double seconds = 1.0 / 60.0);
     bool Paused() const { return m_Away.Any(); }
+    QualityLevel Quality() const { return m_Quality; }
+    /// Notes how long a drawn frame took (Frame does, for each). With adaptive quality, frames that
+    /// stay slow lower the quality level and the preference store keeps it.
+    void NoteFrameTime(double seconds);
     /// Writes the last frame as a PNG (needs a drawing display).
     bool Screenshot(const std::filesystem::path& file, std::string* error);
 
@@ -84,9 +96,13 @@ private:
     /// Notes what the event says about the game being away.
     void noteAway(const SDL_Event& e);
     void setPaused(bool paused);
+    void startQuality();
+
 
     HostOptions m_Options;
     Away m_Away;
+    QualityLevel m_Quality = QualityLevel::High;
+    std::optional<QualityGovernor> m_Governor;  // with adaptive quality only
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<OffscreenContext> m_Offscreen;
     std::unique_ptr<Renderer> m_Renderer;
