@@ -1,0 +1,88 @@
+// Drawn frames of the real game at each quality level, at a phone's 540 x 960, offscreen on this
+// machine's OpenGL (Mesa llvmpipe: software, about as fast as a low-end phone's GPU).
+//
+// Per level, the autoplayer plays the first level on a fresh data folder and every drawn frame is
+// timed to the end of its drawing (glFinish), after a warm-up. Goal: the low level under 25 ms a
+// frame; the high level is the full look and is only measured.
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AutoPlayer.h"
+#include "core/GameStartup.h"
+#include "platform/host/GameHost.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/sdk/DesktopSdks.h"
+
+using namespace engine;
+using Wall = std::chrono::steady_clock;
+
+namespace {
+
+constexpr PixelSize k_Size{540, 960};
+constexpr int k_WarmUpFrames = 30;
+constexpr int k_MeasuredFrames = 240;
+constexpr double k_LowGoalMs = 25;
+
+/// The median drawn frame of the game at `level`, in milliseconds; negative when it cannot run.
+double medianFrameMs(QualityLevel level) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("deflect-bench-quality-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    auto store = PreferenceStore::Open(folder / "prefs.sqlite");
+    PreferenceStore::SetCurrent(store.get());
+    std::string error;
+    auto host = GameHost::Create({.Mode = Display::Offscreen, .Size = k_Size, .Quality = level}, &error);
+    std::vector<double> frames;
+    if (host) {
+        DesktopSdks sdks(host->GetRuntime(), folder);
+        if (TessalySDKSlim::StartGame(host->GetScene(), &error)) {
+            auto& player = host->GetScene().CreateGameObject("AutoPlayer").AddComponent<app::AutoPlayer>();
+            player.Touches = host->Scripted();
+            player.Levels = 1000;  // plays on for as long as it is measured
+            for (int i = 0; i < k_WarmUpFrames + k_MeasuredFrames; ++i) {
+                const Wall::time_point start = Wall::now();
+                host->Frame();
+                glFinish();  // count the drawing, not only its submission
+                if (i >= k_WarmUpFrames) frames.push_back(std::chrono::duration<double, std::milli>(Wall::now() - start).count());
+            }
+            TessalySDKSlim::QuitGame();
+        }
+        host->GetScene().DestroyAll();
+    }
+    if (frames.empty()) std::printf("%s: the game cannot be drawn here: %s\n", std::string(QualityName(level)).c_str(), error.c_str());
+    host.reset();
+    PreferenceStore::SetCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(folder);
+    if (frames.empty()) return -1;
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    return frames[frames.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    Log::SetConsoleEnabled(false);
+    std::printf("drawn game frames at %dx%d, median of %d:\n", k_Size.Width, k_Size.Height, k_MeasuredFrames);
+    for (const QualityLevel level : {QualityLevel::High, QualityLevel::Medium, QualityLevel::Low}) {
+        const double ms = medianFrameMs(level);
+        if (ms < 0) return 1;
+        const GLRendererOptions o = GLRendererOptions::AtQuality(level);
+        std::printf("  %-6s (%dx MSAA, %d shadow taps, %3.0f%% resolution) %6.2f ms/frame", std::string(QualityName(level)).c_str(),
+                    o.Samples, o.ShadowTaps, 100.0 * o.Resolution, ms);
+        if (level == QualityLevel::Low) {
+            std::printf("  goal: under %.0f ms (%s)", k_LowGoalMs, ms < k_LowGoalMs ? "met" : "MISSED");
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
