@@ -40,6 +40,8 @@ const char* UsageText() {
            "  --screenshots DIR      write PNG frames into DIR (offscreen OpenGL when headless)\n"
            "  --screenshot-every N   frames between screenshots (default 60, N >= 1; needs --screenshots)\n"
            "  --size WxH             window or offscreen size in pixels, 1 to 4096 a side (default 540x960)\n"
+           "  --quality LEVEL        draw at low, medium or high throughout (default: in a window, as fast as the\n"
+           "                         device allows, kept for the next launch; headless, high)\n"
            "  --data-dir DIR         keep the player's data in DIR instead of the user data folder\n"
            "  --seed N               seed every random draw, to repeat a run (0 to 18446744073709551615)\n"
            "  --demo                 show the engine demo scene instead of the game\n"
@@ -83,6 +85,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const auto v = value();
             if (!v || v->empty()) return fail("a folder", v);
             (arg == "--screenshots" ? o.ScreenshotDir : o.DataDir) = std::filesystem::path(*v);
+        } else if (arg == "--quality") {
+            const auto v = value();
+            o.Quality = v ? engine::QualityFromName(*v) : std::nullopt;
+            if (!o.Quality) return fail("low, medium or high", v);
         } else if (arg == "--seed") {
             const auto v = value();
             std::uint64_t seed = 0;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/RenderQuality.h"
+
 namespace app {
 
 /// The largest window or offscreen side in pixels: a frame of 4096x4096 is 64 MB of pixels, and more
@@ -26,6 +28,8 @@ struct Options {
     std::optional<std::uint64_t> Seed;
     int Width = 540;
     int Height = 960;
+    /// Draw at this level throughout; none: in a window as the device affords, headless at high.
+    std::optional<engine::QualityLevel> Quality;
 };
 
 /// Parses argv; on an option it cannot honour (unknown, a value missing, out of range or not wholly a

@@ -28,12 +28,13 @@ HostOptions hostOptions(const app::Options& options) {
     HostOptions h;
     h.Size = {options.Width, options.Height};
     h.Sound = true;
-    if (!options.Headless) {
+    if (!options.Headless)
         h.Mode = Display::Window;
-        h.Quality = std::nullopt;  // as the player's device can afford, kept for the next launch
-    } else {
+    else
         h.Mode = options.ScreenshotDir ? Display::Offscreen : Display::None;
-    }
+    // Unless asked, a window draws as the player's device can afford, kept for the next launch.
+    h.Quality = options.Quality;
+    if (!h.Quality && options.Headless) h.Quality = QualityLevel::High;
     return h;
 }
 
