@@ -77,8 +77,8 @@ int main() {
         const double ms = medianFrameMs(level);
         if (ms < 0) return 1;
         const GLRendererOptions o = GLRendererOptions::AtQuality(level);
-        std::printf("  %-6s (%dx MSAA, %d shadow taps, %3.0f%% resolution) %6.2f ms/frame", std::string(QualityName(level)).c_str(),
-                    o.Samples, o.ShadowTaps, 100.0 * o.Resolution, ms);
+        std::printf("  %-6s (%dx MSAA, %d shadow taps of a %4d map, %3.0f%% resolution) %6.2f ms/frame",
+                    std::string(QualityName(level)).c_str(), o.Samples, o.ShadowTaps, o.ShadowMapSize, 100.0 * o.Resolution, ms);
         if (level == QualityLevel::Low) {
             std::printf("  goal: under %.0f ms (%s)", k_LowGoalMs, ms < k_LowGoalMs ? "met" : "MISSED");
         }

@@ -162,7 +162,9 @@ struct GLRenderer::Impl {
         Resolved.Release();
         Upscaled.Release();
     }
-    void ApplyQuality(int samples, int shadowTaps, float resolution);
+    /// Takes the options' samples, shadow taps, resolution and shadow-map size.
+    void ApplyQuality(const GLRendererOptions& quality);
+    void SizeShadowMap(int size);
     /// Targets for a frame of `size` with views drawn at `inner`.
     void EnsureTargets(PixelSize size, PixelSize inner);
     const GpuMesh& MeshFor(MeshId id);
@@ -244,17 +246,14 @@ bool GLRenderer::Impl::Init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    const int shadowSize = std::clamp(Options.ShadowMapSize, 64, 4096);
     glGenTextures(1, &ShadowMap);
-    glBindTexture(GL_TEXTURE_2D, ShadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    SizeShadowMap(Options.ShadowMapSize);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    Options.ShadowMapSize = shadowSize;
     glGenFramebuffers(1, &ShadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowMap, 0);
@@ -270,7 +269,7 @@ bool GLRenderer::Impl::Init(std::string* error) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     MaxSamples = std::max(1, static_cast<int>(maxSamples));
-    ApplyQuality(Options.Samples, Options.ShadowTaps, Options.Resolution);
+    ApplyQuality(Options);
 
     GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
@@ -282,10 +281,18 @@ bool GLRenderer::Impl::Init(std::string* error) {
     return true;
 }
 
-void GLRenderer::Impl::ApplyQuality(int samples, int shadowTaps, float resolution) {
-    Options.Samples = std::clamp(samples, 1, MaxSamples);
-    Options.ShadowTaps = shadowTaps < 4 ? 1 : 4;
-    Options.Resolution = std::clamp(resolution, 0.25f, 1.0f);
+void GLRenderer::Impl::SizeShadowMap(int size) {
+    Options.ShadowMapSize = std::clamp(size, 64, 4096);
+    glBindTexture(GL_TEXTURE_2D, ShadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Options.ShadowMapSize, Options.ShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+}
+
+void GLRenderer::Impl::ApplyQuality(const GLRendererOptions& quality) {
+    Options.Samples = std::clamp(quality.Samples, 1, MaxSamples);
+    Options.ShadowTaps = quality.ShadowTaps < 4 ? 1 : 4;
+    Options.Resolution = std::clamp(quality.Resolution, 0.25f, 1.0f);
+    if (std::clamp(quality.ShadowMapSize, 64, 4096) != Options.ShadowMapSize) SizeShadowMap(quality.ShadowMapSize);
     ReleaseTargets();  // the next frame makes them anew for these samples and sizes
 }
 
@@ -657,7 +664,7 @@ PixelSize GLRenderer::LargestFrame() const { return m_Impl->Largest; }
 
 GLRendererOptions GLRendererOptions::AtQuality(QualityLevel level) {
     switch (level) {
-        case QualityLevel::Low: return {.Samples = 1, .ShadowTaps = 1, .Resolution = 0.75f};
+        case QualityLevel::Low: return {.Samples = 1, .ShadowTaps = 1, .Resolution = 0.66f, .ShadowMapSize = 512};
         case QualityLevel::Medium: return {.Samples = 2, .ShadowTaps = 1, .Resolution = 0.85f};
         case QualityLevel::High: break;
     }
@@ -665,8 +672,7 @@ GLRendererOptions GLRendererOptions::AtQuality(QualityLevel level) {
 }
 
 void GLRenderer::SetQuality(QualityLevel level) {
-    const GLRendererOptions o = GLRendererOptions::AtQuality(level);
-    m_Impl->ApplyQuality(o.Samples, o.ShadowTaps, o.Resolution);
+    m_Impl->ApplyQuality(GLRendererOptions::AtQuality(level));
     m_Impl->HasFrame = false;  // its pixels went with the old targets
 }
 
