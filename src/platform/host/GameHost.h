@@ -96,8 +96,8 @@ private:
     /// Notes what the event says about the game being away.
     void noteAway(const SDL_Event& e);
     void setPaused(bool paused);
+    /// The fixed level, or the stored one with a governor to lower it.
     void startQuality();
-
 
     HostOptions m_Options;
     Away m_Away;
