@@ -33,7 +33,7 @@ screenshots: build
 # Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder. The tests
 # that draw with OpenGL run without leak checks: the driver leaks at exit from a library it has
 # already unloaded, which no suppression can name.
-GL_TESTS = Screenshot|WindowSurface|GameHost
+GL_TESTS = Screenshot|WindowSurface|GameHost|QualityAcrossLaunches|DrawnWithOpenGL
 asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEFLECT_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
