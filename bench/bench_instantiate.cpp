@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 

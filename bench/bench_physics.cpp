@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Runtime.h"

@@ -3,7 +3,7 @@
 // the file and the section) and keeps its construction values.
 #include <string_view>
 
-#include "platform/assets/Fields.h"
+#include "platform/assets/FieldCodecs.h"
 
 namespace Project::Core {
 

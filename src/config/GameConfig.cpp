@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "config/ConfigSections.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/random/Random.h"
 #include "platform/text/Text.h"
 

@@ -3,6 +3,7 @@
 #include "config/ConfigSections.h"
 #include "config/RemoteSettingsManager.h"
 #include "core/Managers.h"
+#include "platform/assets/FieldCodecs.h"
 
 namespace TessalySDKSlim {
 

@@ -1,6 +1,7 @@
 #include "config/RemoteSettingsManager.h"
 
 #include "core/Managers.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"

@@ -3,6 +3,7 @@
 #include "config/RemoteSettingsManager.h"
 #include "core/Managers.h"
 #include "gameplay/GameManager.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/math/Saturating.h"
 #include "platform/text/Text.h"
 #include "platform/time/Time.h"

@@ -3,6 +3,7 @@
 #include "config/GameSettings.h"
 #include "config/RemoteSettingsManager.h"
 #include "gameplay/GameManager.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"

@@ -2,7 +2,7 @@
 
 #include "gameplay/BallShooter.h"
 #include "platform/animation/Animator.h"
-#include "platform/assets/Fields.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/scene/Scene.h"
 
 namespace Project::Util {

@@ -8,6 +8,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "input/HUDManager.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
 #include "platform/physics/Rigidbody.h"

@@ -3,6 +3,7 @@
 #include "config/GameConfig.h"
 #include "core/ExtensionMethods.h"
 #include "gameplay/GameManager.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

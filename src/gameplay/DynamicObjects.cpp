@@ -5,6 +5,7 @@
 #include "core/ExtensionMethods.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/log/Log.h"
@@ -231,5 +232,7 @@ void DynamicObjects::PlayFX() {
     TessalySDKSlim::SoundManager::Instance()->PlaySFX(engine::AudioClips::Find(m_SoundData.AudioClip),
                                                       m_SoundData.MaxValue);
 }
+
+void MotionProperties::Describe(engine::Fields& f) { f("Position", Position)("EulerAngles", EulerAngles)("Range", Range); }
 
 }  // namespace Project::Core

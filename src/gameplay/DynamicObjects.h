@@ -38,7 +38,7 @@ struct MotionProperties {
     /// one way and 90 the other, (0, 2.5) slides up to 2.5 units forwards only. Without it the
     /// motion has no limit.
     engine::Vector2 Range{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
-    void Describe(engine::Fields& f) { f("Position", Position)("EulerAngles", EulerAngles)("Range", Range); }
+    void Describe(engine::Fields& f);
 };
 struct VerticalProperties : MotionProperties {};
 struct HorizontalProperties : MotionProperties {};

@@ -1,5 +1,6 @@
 #include "gameplay/ExplodingObjectBase.h"
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/log/Log.h"

@@ -1,5 +1,6 @@
 #include "gameplay/FixedTimeParticleSystem.h"
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/time/Time.h"
 
@@ -15,5 +16,7 @@ void FixedTimeParticleSystem::Play() {
 void FixedTimeParticleSystem::FixedUpdate() {
     if (playing && ps) ps->Step(engine::Time::FixedDeltaTime(), /*withChildren*/ true);
 }
+
+void FixedTimeParticleSystem::Describe(engine::Fields& f) { f("ps", ps)("playing", playing); }
 
 }  // namespace TessalySDKSlim

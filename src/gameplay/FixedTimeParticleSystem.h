@@ -19,7 +19,7 @@ public:
     void Stop() { playing = false; }
 
     void FixedUpdate() override;
-    void Describe(engine::Fields& f) override { f("ps", ps)("playing", playing); }
+    void Describe(engine::Fields& f) override;
 };
 
 }  // namespace TessalySDKSlim

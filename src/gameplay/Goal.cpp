@@ -3,6 +3,7 @@
 #include "config/GameConfig.h"
 #include "core/ExtensionMethods.h"
 #include "gameplay/GameManager.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "services/sound/SoundManager.h"
 
@@ -19,5 +20,7 @@ void Goal::OnTriggerEnter(engine::Collider& other) {
     TessalySDKSlim::SoundManager::Instance()->PlayUIClickSound();
     TessalySDKSlim::GameManager::Instance()->LevelCompleted();
 }
+
+void Goal::Describe(engine::Fields& f) { f("m_Trigger", m_Trigger); }
 
 }  // namespace Project::Core

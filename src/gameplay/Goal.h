@@ -19,7 +19,7 @@ public:
 
     void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;
-    void Describe(engine::Fields& f) override { f("m_Trigger", m_Trigger); }
+    void Describe(engine::Fields& f) override;
 };
 
 }  // namespace Project::Core

@@ -1,5 +1,6 @@
 #include "gameplay/ImpactCreator.h"
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 
 namespace Project::Util {

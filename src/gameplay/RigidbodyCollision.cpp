@@ -3,6 +3,7 @@
 #include "config/GameConfig.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
+#include "platform/assets/TemplateData.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/Scene.h"
 

@@ -9,7 +9,7 @@ class SummoningArea final : public engine::Component {
     DEFLECT_COMPONENT(SummoningArea)
 public:
     engine::Vector3 AreaSize{1, 1, 1};
-    void Describe(engine::Fields& f) override { f("AreaSize", AreaSize); }
+    void Describe(engine::Fields& f) override;
 };
 
 }  // namespace Project::Util

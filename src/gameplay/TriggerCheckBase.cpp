@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 
 namespace TessalySDKSlim {

@@ -1,6 +1,7 @@
 #include "input/HUDManager.h"
 
 #include "input/InputManager.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "ui/hud/GestureHUD.h"
 #include "ui/hud/IngameHUD.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/math/Saturating.h"
 #include "platform/prefs/DataFolder.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/animation/Animator.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"
 

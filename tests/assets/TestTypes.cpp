@@ -1,4 +1,5 @@
 #include "TestTypes.h"
+#include "platform/assets/FieldCodecs.h"
 #include "support/Paths.h"
 
 namespace assettest {
@@ -32,5 +33,20 @@ DEFLECT_REGISTER_CONFIG_ASSET(AssetTestConfig);
 DEFLECT_REGISTER_CONFIG_ASSET(AssetTestPalette);
 DEFLECT_REGISTER_CONFIG_ASSET(AssetTestUnused);
 [[maybe_unused]] static const bool s_BallLayer = engine::RegisterLayerName("AssetTestBall", 10);
+
+void AssetTestRecorder::Describe(engine::Fields& f) { f("Target", Target); }
+
+void AssetTestMover::Describe(engine::Fields& f) {
+    f("Speed", Speed)("Direction", Direction)("Label", Label)("Steps", Steps);
+    f("Target", Target)("Peer", Peer)("Spawn", Spawn);
+}
+
+void AssetTestPanel::Describe(engine::Fields& f) { f("size", Size); }
+
+void AssetTestInput::Describe(engine::Fields& f) { f("Sensitivity", Sensitivity)("Mode", Mode); }
+
+void AssetTestConfig::Describe(engine::Fields& f) { f("Title", Title)("Input", Input)("Levels", Levels); }
+
+void AssetTestPalette::Describe(engine::Fields& f) { f("Tint", Tint); }
 
 }  // namespace assettest

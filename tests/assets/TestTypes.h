@@ -16,7 +16,7 @@ class AssetTestRecorder : public engine::Component {
     DEFLECT_COMPONENT(AssetTestRecorder)
     engine::Ref<engine::GameObject> Target;
     engine::Vector3 AwakePosition{};
-    void Describe(engine::Fields& f) override { f("Target", Target); }
+    void Describe(engine::Fields& f) override;
     void Awake() override;
     void OnEnable() override;
 };
@@ -40,10 +40,7 @@ class AssetTestMover : public engine::Component {
     engine::Ref<engine::GameObject> Target;
     engine::Ref<AssetTestRecorder> Peer;
     engine::TemplateRef Spawn;
-    void Describe(engine::Fields& f) override {
-        f("Speed", Speed)("Direction", Direction)("Label", Label)("Steps", Steps);
-        f("Target", Target)("Peer", Peer)("Spawn", Spawn);
-    }
+    void Describe(engine::Fields& f) override;
 };
 
 /// Counts its updates.
@@ -57,13 +54,13 @@ class AssetTestTicker : public engine::Component {
 class AssetTestPanel : public engine::Transform {
     DEFLECT_COMPONENT(AssetTestPanel)
     engine::Vector2 Size{0, 0};
-    void Describe(engine::Fields& f) override { f("size", Size); }
+    void Describe(engine::Fields& f) override;
 };
 
 struct AssetTestInput {
     float Sensitivity = 0;
     int Mode = 0;
-    void Describe(engine::Fields& f) { f("Sensitivity", Sensitivity)("Mode", Mode); }
+    void Describe(engine::Fields& f);
 };
 
 class AssetTestConfig : public engine::ConfigAsset {
@@ -71,13 +68,13 @@ class AssetTestConfig : public engine::ConfigAsset {
     std::string Title;
     AssetTestInput Input;
     std::vector<engine::TemplateRef> Levels;
-    void Describe(engine::Fields& f) override { f("Title", Title)("Input", Input)("Levels", Levels); }
+    void Describe(engine::Fields& f) override;
 };
 
 class AssetTestPalette : public engine::ConfigAsset {
     DEFLECT_CONFIG_ASSET(AssetTestPalette)
     engine::Color Tint;
-    void Describe(engine::Fields& f) override { f("Tint", Tint); }
+    void Describe(engine::Fields& f) override;
 };
 
 /// Registered, with no file of its type anywhere.

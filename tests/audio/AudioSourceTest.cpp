@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/assets/Fields.h"
+#include "platform/assets/JsonText.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"

@@ -4,6 +4,7 @@
 
 #include "PhysicsTestContext.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/JsonText.h"
 #include "platform/log/Log.h"
 
 using namespace engine;

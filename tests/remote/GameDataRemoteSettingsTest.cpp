@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/RemoteSettingsGameData.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/log/Log.h"
 
 using namespace TessalySDKSlim;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/Fields.h"
+#include "platform/assets/JsonText.h"
 #include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"

@@ -1,6 +1,7 @@
 // UI objects described in assets: the fields each type lists are read, enumerations by name, and a
 // rectangle read from its fields lays out from them even when a position was given too.
 #include "UIFixture.h"
+#include "platform/assets/JsonText.h"
 
 using namespace uitest;
 

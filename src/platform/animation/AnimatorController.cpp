@@ -1,5 +1,7 @@
 #include "platform/animation/AnimatorController.h"
 
+#include "platform/assets/FieldCodecs.h"
+
 #include <algorithm>
 #include <set>
 
@@ -106,5 +108,15 @@ void AnimatorController::Describe(Fields& f) {
     if (f.GetMode() == Fields::Mode::Read)
         for (const Problem& p : Problems()) f.Error(p.Field, p.Message);
 }
+
+void TransformKey::Describe(Fields& f) { f("Time", Time)("Value", Value); }
+
+void AnimationTrack::Describe(Fields& f) { f("Path", Path)("Property", Property)("Keys", Keys); }
+
+void AnimatorState::Describe(Fields& f) {
+    f("Name", Name)("Duration", Duration)("Loop", Loop)("Tracks", Tracks)("Behaviours", Behaviours);
+}
+
+void AnimatorTransition::Describe(Fields& f) { f("From", From)("To", To)("Trigger", Trigger); }
 
 }  // namespace engine

@@ -52,7 +52,7 @@ inline const std::vector<std::pair<AnimatedProperty, std::string_view>> EnumName
 struct TransformKey {
     float Time = 0;  // seconds into the state
     Vector3 Value{0, 0, 0};
-    void Describe(Fields& f) { f("Time", Time)("Value", Value); }
+    void Describe(Fields& f);
 };
 
 struct AnimationTrack {
@@ -65,7 +65,7 @@ struct AnimationTrack {
     /// The value at `seconds`, between the keys around it; the first or last key's value outside them.
     /// Needs sorted keys, at least one.
     Vector3 Sample(float seconds) const;
-    void Describe(Fields& f) { f("Path", Path)("Property", Property)("Keys", Keys); }
+    void Describe(Fields& f);
 };
 
 /// A behaviour in a state's list, with the type name assets give it.
@@ -87,16 +87,14 @@ struct AnimatorState {
     /// Adds a key to the track of that object and property, making the track if needed.
     AnimatorState& Key(std::string_view path, AnimatedProperty property, float time, Vector3 value);
     AnimatorState& AddBehaviour(std::shared_ptr<StateBehaviour> behaviour);
-    void Describe(Fields& f) {
-        f("Name", Name)("Duration", Duration)("Loop", Loop)("Tracks", Tracks)("Behaviours", Behaviours);
-    }
+    void Describe(Fields& f);
 };
 
 struct AnimatorTransition {
     std::string From;  // a state's name, or "Any"
     std::string To;
     std::string Trigger;  // "": at From's exit time
-    void Describe(Fields& f) { f("From", From)("To", To)("Trigger", Trigger); }
+    void Describe(Fields& f);
 };
 
 struct AnimatorController {

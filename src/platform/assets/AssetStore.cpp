@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/JsonText.h"
 #include "platform/log/Log.h"
 

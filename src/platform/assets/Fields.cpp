@@ -1,4 +1,4 @@
-#include "platform/assets/Fields.h"
+#include "platform/assets/FieldCodecs.h"
 
 #include <cstdio>
 
@@ -112,4 +112,9 @@ Component* FirstComponentMatching(GameObject& go, bool (*matches)(Component*)) {
 }
 
 }  // namespace detail
+
+#define ENGINE_FIELD_OF(T) template Fields& Fields::operator()(std::string_view, T&, const RangeOf<T>&);
+ENGINE_PLAIN_FIELD_TYPES(ENGINE_FIELD_OF)
+#undef ENGINE_FIELD_OF
+
 }  // namespace engine

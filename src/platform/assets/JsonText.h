@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "platform/assets/JsonFwd.h"
 
-using Json = nlohmann::json;
+namespace engine {
 
 /// The deepest nesting of arrays and objects accepted (authored content uses fewer than 16).
 constexpr int k_MaxJsonDepth = 64;

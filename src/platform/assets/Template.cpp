@@ -7,6 +7,8 @@
 #include <map>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/FieldCodecs.h"
+#include "platform/assets/TemplateData.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"
 

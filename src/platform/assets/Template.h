@@ -26,7 +26,6 @@
 // builds the template once, without waking anything, in a scene of its own (so component
 // constructors and destructors must not rely on Awake having run).
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,53 +36,6 @@
 namespace engine {
 
 class AssetStore;
-
-/// What a node says about its object; what it leaves out keeps the object's value.
-struct ObjectSettings {
-    std::optional<std::string> Name;
-    std::optional<int> Layer;
-    std::optional<std::string> Tag;
-    std::optional<bool> Active;
-    std::optional<Vector3> Position;
-    std::optional<Quaternion> Rotation;
-    std::optional<Vector3> Scale;
-};
-
-/// Values for a type's Describe, with the JSON path they came from for error lines.
-struct FieldValues {
-    Json Values;
-    std::string Path;
-};
-
-struct TemplateComponent {
-    ComponentFactory Create = nullptr;
-    bool Enabled = true;
-    /// The component's object without "type" and "enabled".
-    FieldValues Fields;
-};
-
-struct TemplateNode {
-    ObjectSettings Settings;
-    /// Set when the node is an instance of another template.
-    std::shared_ptr<const Template> Instance;
-    /// Creates the object with its transform type (nodes that are not instances).
-    TransformFactory CreateObject = nullptr;
-    /// The keys of a "rect" object other than the pose, for the transform type's Describe.
-    std::optional<FieldValues> TransformFields;
-    std::vector<TemplateComponent> Components;
-    std::vector<TemplateNode> Children;
-};
-
-/// A parsed template. Never changed after loading; shared by everything that instantiates it.
-struct Template {
-    /// The asset path, named in error lines.
-    std::string Source;
-    TemplateNode Root;
-    /// Loads the templates its fields reference; must outlive the template.
-    AssetStore* Store = nullptr;
-    /// The error lines of its component fields refused for lying outside their range.
-    std::vector<std::string> OutOfRange;
-};
 
 /// Reads and checks a template from its JSON object, reporting every fault; `source` names it in error lines.
 std::shared_ptr<const Template> ParseTemplate(const Json& top, std::string source, AssetStore& store);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/assets/Fields.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 
 namespace engine {

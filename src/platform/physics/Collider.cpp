@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorldState.h"
@@ -173,6 +174,30 @@ float MeshCollider::InnerRadius(const Vector3& scale) const {
     }
     const Vector3 half = (high - low) * scale * 0.5f;
     return std::min({half.x, half.y, half.z});
+}
+
+void PhysicMaterial::Describe(Fields& f) { f("Friction", Friction)("Bounciness", Bounciness); }
+
+void Collider::Describe(Fields& f) { f("IsTrigger", m_IsTrigger)("Center", m_Center)("Material", m_Material); }
+
+void BoxCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f("Size", m_Size);
+}
+
+void SphereCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f("Radius", m_Radius);
+}
+
+void CapsuleCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f("Radius", m_Radius)("Height", m_Height)("Direction", m_Direction);
+}
+
+void MeshCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f("Points", m_Points);
 }
 
 }  // namespace engine

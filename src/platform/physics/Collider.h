@@ -22,7 +22,7 @@ namespace engine {
 struct PhysicMaterial {
     float Friction = 0.6f;  ///< 0 is ice
     float Bounciness = 0;   ///< 0 keeps nothing of the impact speed, 1 keeps all of it
-    void Describe(Fields& f) { f("Friction", Friction)("Bounciness", Bounciness); }
+    void Describe(Fields& f);
 };
 
 class Collider : public Component {
@@ -39,7 +39,7 @@ class Collider : public Component {
     /// The rigidbody this collider moves with, or nullptr when it is static or not simulated.
     Rigidbody* AttachedRigidbody() const;
 
-    void Describe(Fields& f) override { f("IsTrigger", m_IsTrigger)("Center", m_Center)("Material", m_Material); }
+    void Describe(Fields& f) override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -72,10 +72,7 @@ class BoxCollider final : public Collider {
     const Vector3& Size() const { return m_Size; }
     void SetSize(const Vector3& size);
 
-    void Describe(Fields& f) override {
-        Collider::Describe(f);
-        f("Size", m_Size);
-    }
+    void Describe(Fields& f) override;
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float InnerRadius(const Vector3& scale) const override;
 
@@ -90,10 +87,7 @@ class SphereCollider final : public Collider {
     float Radius() const { return m_Radius; }
     void SetRadius(float radius);
 
-    void Describe(Fields& f) override {
-        Collider::Describe(f);
-        f("Radius", m_Radius);
-    }
+    void Describe(Fields& f) override;
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float InnerRadius(const Vector3& scale) const override;
 
@@ -113,10 +107,7 @@ class CapsuleCollider final : public Collider {
     int Direction() const { return m_Direction; }
     void SetDirection(int axis);
 
-    void Describe(Fields& f) override {
-        Collider::Describe(f);
-        f("Radius", m_Radius)("Height", m_Height)("Direction", m_Direction);
-    }
+    void Describe(Fields& f) override;
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float InnerRadius(const Vector3& scale) const override;
 
@@ -135,10 +126,7 @@ class MeshCollider final : public Collider {
     const std::vector<Vector3>& Points() const { return m_Points; }
     void SetPoints(std::vector<Vector3> points);
 
-    void Describe(Fields& f) override {
-        Collider::Describe(f);
-        f("Points", m_Points);
-    }
+    void Describe(Fields& f) override;
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float InnerRadius(const Vector3& scale) const override;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorldState.h"
@@ -190,5 +191,10 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::MovePosition(const Vector3& position) { GetTransform().SetPosition(position); }
 void Rigidbody::MoveRotation(const Quaternion& rotation) { GetTransform().SetRotation(rotation); }
+
+void Rigidbody::Describe(Fields& f) {
+    f("Mass", m_Mass)("Drag", m_Drag)("AngularDrag", m_AngularDrag)("UseGravity", m_UseGravity)(
+        "IsKinematic", m_IsKinematic)("Constraints", m_Constraints)("CollisionDetection", m_Detection);
+}
 
 }  // namespace engine

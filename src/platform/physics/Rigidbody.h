@@ -76,10 +76,7 @@ class Rigidbody final : public Component {
     /// The Bullet body, or nullptr outside the simulation (for tests and tools).
     btRigidBody* BulletBody() const;
 
-    void Describe(Fields& f) override {
-        f("Mass", m_Mass)("Drag", m_Drag)("AngularDrag", m_AngularDrag)("UseGravity", m_UseGravity)(
-            "IsKinematic", m_IsKinematic)("Constraints", m_Constraints)("CollisionDetection", m_Detection);
-    }
+    void Describe(Fields& f) override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/assets/Registry.h"
@@ -83,6 +84,11 @@ Camera* Camera::Main(const Scene& scene) {
     for (Camera* c : cameras)
         if (c->GetGameObject().CompareTag("MainCamera")) return c;
     return cameras.empty() ? nullptr : cameras.front();
+}
+
+void Camera::Describe(Fields& f) {
+    f("FieldOfView", m_FieldOfView)("MinAspect", m_MinAspect)("NearClip", m_Near)("FarClip", m_Far)("ClearMode", m_Clear)(
+        "BackgroundColor", m_Background)("Depth", m_Depth)("CullingMask", m_CullingMask);
 }
 
 }  // namespace engine

@@ -79,10 +79,7 @@ class Camera : public Component {
     static Vector2 ScreenSize();
     static void SetScreenSize(int widthPixels, int heightPixels);
 
-    void Describe(Fields& f) override {
-        f("FieldOfView", m_FieldOfView)("MinAspect", m_MinAspect)("NearClip", m_Near)("FarClip", m_Far)("ClearMode", m_Clear)(
-            "BackgroundColor", m_Background)("Depth", m_Depth)("CullingMask", m_CullingMask);
-    }
+    void Describe(Fields& f) override;
 
 private:
     float m_FieldOfView = 60;

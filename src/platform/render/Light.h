@@ -20,9 +20,7 @@ class Light : public Component {
     /// World direction the light travels in.
     Vector3 Direction() const;
 
-    void Describe(Fields& f) override {
-        f("Color", LightColor)("Intensity", Intensity)("ShadowStrength", ShadowStrength);
-    }
+    void Describe(Fields& f) override;
 };
 
 }  // namespace engine

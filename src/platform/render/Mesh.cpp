@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include "platform/assets/FieldCodecs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -304,6 +306,10 @@ const MeshData& MeshLibrary::Get(MeshId id) {
 std::size_t MeshLibrary::Count() {
     LibraryState& lib = Library();
     return lib.Meshes.size();
+}
+
+void MeshShape::Describe(Fields& f) {
+    f("Kind", Kind)("Size", Size)("Radius", Radius)("Height", Height)("TubeRadius", TubeRadius)("Segments", Segments);
 }
 
 }  // namespace engine

@@ -32,10 +32,7 @@ struct MeshShape {
     int Segments = 32;        // Detail around curves, 3..128.
 
     bool operator==(const MeshShape&) const = default;
-    void Describe(Fields& f) {
-        f("Kind", Kind)("Size", Size)("Radius", Radius)("Height", Height)("TubeRadius", TubeRadius)("Segments",
-                                                                                                      Segments);
-    }
+    void Describe(Fields& f);
     /// Empty when the parameters the kind reads make a mesh; otherwise what is wrong.
     std::string Problem() const;
 };

@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/assets/Registry.h"
@@ -32,6 +33,10 @@ MeshId MeshRenderer::Mesh() {
         m_Built = true;
     }
     return m_Mesh;
+}
+
+void MeshRenderer::Describe(Fields& f) {
+    f("Mesh", m_Shape)("Color", m_Material.BaseColor)("RimColor", m_Material.RimColor)("CastShadows", m_CastShadows);
 }
 
 }  // namespace engine

@@ -31,10 +31,7 @@ class MeshRenderer : public Component {
     void SetCastShadows(bool cast) { m_CastShadows = cast; }
 
     void Awake() override;
-    void Describe(Fields& f) override {
-        f("Mesh", m_Shape)("Color", m_Material.BaseColor)("RimColor", m_Material.RimColor)("CastShadows",
-                                                                                           m_CastShadows);
-    }
+    void Describe(Fields& f) override;
 
 private:
     MeshShape m_Shape;

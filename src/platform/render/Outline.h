@@ -27,7 +27,7 @@ class Outline : public Component {
 
     static constexpr float k_ReferenceScreenHeight = 1920;
 
-    void Describe(Fields& f) override { f("Color", m_Color)("Width", m_Width)("Shown", m_Shown); }
+    void Describe(Fields& f) override;
 
 private:
     Color m_Color{1, 1, 1, 1};

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
@@ -191,5 +192,9 @@ Vector3 ParticleEffect::randomUnitVector() {
     const float r = std::sqrt(std::max(0.0f, 1 - z * z));
     return {r * std::cos(phi), z, r * std::sin(phi)};
 }
+
+void ParticleBurst::Describe(Fields& f) { f("Time", Time)("Count", Count); }
+
+void ColorKey::Describe(Fields& f) { f("Time", Time)("Color", Value); }
 
 }  // namespace engine

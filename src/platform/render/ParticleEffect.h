@@ -38,13 +38,13 @@ inline const std::vector<std::pair<EmitterShape, std::string_view>> EnumNames<Em
 struct ParticleBurst {
     float Time = 0;  // seconds into the cycle
     int Count = 20;
-    void Describe(Fields& f) { f("Time", Time)("Count", Count); }
+    void Describe(Fields& f);
 };
 
 struct ColorKey {
     float Time = 0;  // 0 at birth, 1 at death
     Color Value;
-    void Describe(Fields& f) { f("Time", Time)("Color", Value); }
+    void Describe(Fields& f);
 };
 
 struct Particle {

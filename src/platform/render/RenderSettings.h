@@ -17,7 +17,7 @@ struct SkyGradient {
     Color Bottom = Color::FromBytes(236, 226, 212);
 
     bool operator==(const SkyGradient&) const = default;
-    void Describe(Fields& f) { f("Top", Top)("Horizon", Horizon)("Bottom", Bottom); }
+    void Describe(Fields& f);
 };
 
 struct RenderSettings {
@@ -28,9 +28,7 @@ struct RenderSettings {
     /// Exponential fog: the share of a surface's colour left at distance d is exp(-FogDensity * d).
     float FogDensity = 0.01f;
 
-    void Describe(Fields& f) {
-        f("Sky", Sky)("AmbientColor", AmbientColor)("Fog", Fog)("FogColor", FogColor)("FogDensity", FogDensity);
-    }
+    void Describe(Fields& f);
 
     /// The settings every camera draws with.
     static RenderSettings& Active();
@@ -42,7 +40,7 @@ class RenderEnvironment : public Component {
 
     RenderSettings Settings;
     void Awake() override { RenderSettings::Active() = Settings; }
-    void Describe(Fields& f) override { Settings.Describe(f); }
+    void Describe(Fields& f) override;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/assets/Fields.h"
+#include "platform/assets/FieldCodecs.h"
 
 namespace engine {
 

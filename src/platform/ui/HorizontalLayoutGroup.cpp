@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/scene/GameObject.h"
 
@@ -57,5 +58,7 @@ void HorizontalLayoutGroup::Describe(Fields& f) {
     f("Padding", Padding)("Spacing", Spacing)("ChildAlignment", ChildAlignment)("ChildControlWidth", ChildControlWidth)(
         "ChildControlHeight", ChildControlHeight)("ChildForceExpandWidth", ChildForceExpandWidth);
 }
+
+void RectOffset::Describe(Fields& f) { f("Left", Left)("Right", Right)("Top", Top)("Bottom", Bottom); }
 
 }  // namespace engine

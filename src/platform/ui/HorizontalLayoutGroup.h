@@ -15,7 +15,7 @@ namespace engine {
 
 struct RectOffset {
     float Left = 0, Right = 0, Top = 0, Bottom = 0;
-    void Describe(Fields& f) { f("Left", Left)("Right", Right)("Top", Top)("Bottom", Bottom); }
+    void Describe(Fields& f);
 };
 
 class HorizontalLayoutGroup : public Component {

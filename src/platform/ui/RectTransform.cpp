@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/assets/Fields.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 
 namespace engine {

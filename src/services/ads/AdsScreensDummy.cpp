@@ -1,5 +1,6 @@
 #include "services/ads/AdsScreensDummy.h"
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 
 namespace TessalySDKSlim {

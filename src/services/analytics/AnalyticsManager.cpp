@@ -6,6 +6,7 @@
 #include "config/RemoteSettingsManager.h"
 #include "core/Managers.h"
 #include "gameplay/GameManager.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/log/Log.h"
 #include "platform/math/Saturating.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameManagerBase.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/audio/AudioSource.h"
 #include "state/StorageManager.h"

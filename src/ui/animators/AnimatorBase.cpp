@@ -2,6 +2,7 @@
 
 #include "config/GameConfig.h"  // the ease names assets use
 #include "core/GameManagerBase.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"

@@ -1,6 +1,7 @@
 #include "ui/animators/FrameAnimators.h"
 
 #include "core/GameManagerBase.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TransformTweens.h"

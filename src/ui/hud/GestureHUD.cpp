@@ -5,6 +5,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayerController.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenEngine.h"

@@ -2,6 +2,7 @@
 
 #include "core/GameManagerBase.h"
 #include "gameplay/GameManager.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
 #include "ui/effects/GameObjectUtility.h"

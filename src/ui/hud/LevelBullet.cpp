@@ -1,5 +1,6 @@
 #include "ui/hud/LevelBullet.h"
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/text/Text.h"
 #include "platform/ui/UITweens.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManagerBase.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/Template.h"
 #include "platform/math/Saturating.h"

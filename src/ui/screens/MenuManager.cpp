@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManagerBase.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/text/Text.h"
 
@@ -153,5 +154,7 @@ void MenuScreensRefs::reloadScreensList() {
     for (engine::Transform* child : GetTransform().Children())
         if (auto* screen = child->GetGameObject().GetComponent<MenuScreenBase>()) ScreensList.emplace_back(screen);
 }
+
+void MenuScreenBase::Describe(engine::Fields& f) { f("HideOnReset", HideOnReset); }
 
 }  // namespace TessalySDKSlim::MenuManagerV1

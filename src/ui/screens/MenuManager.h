@@ -28,7 +28,7 @@ public:
     /// On a game reset the screen's object is made inactive (true) or active (false).
     bool HideOnReset = true;
 
-    void Describe(engine::Fields& f) override { f("HideOnReset", HideOnReset); }
+    void Describe(engine::Fields& f) override;
 
     /// The screen name: the class name.
     std::string ScreenName() const { return std::string(TypeName()); }

@@ -1,5 +1,6 @@
 #include "ui/screens/SettingsMenu.h"
 
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 
 namespace TessalySDKSlim {

@@ -1,6 +1,7 @@
 #include "ui/screens/WelcomeScreen.h"
 
 #include "gameplay/GameManager.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/ui/UITweens.h"
 #include "services/haptics/HapticManager.h"

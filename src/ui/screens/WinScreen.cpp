@@ -5,6 +5,7 @@
 #include "gameplay/BonusGoal.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/math/Saturating.h"
 #include "platform/text/Text.h"
