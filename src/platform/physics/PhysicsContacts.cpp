@@ -70,8 +70,9 @@ void PhysicsWorldState::collectTouching() {
         const BodyId id0{static_cast<std::uint32_t>(m->getBody0()->getUserIndex()), b0->Generation};
         const BodyId id1{static_cast<std::uint32_t>(m->getBody1()->getUserIndex()), b1->Generation};
         const ContactPoint& first = m_Contacts[begin];
-        m_Found.emplace_back(pairKey(b0->Serial, b1->Serial), swapped ? id1 : id0, swapped ? id0 : id1, begin, count,
-                             first.ThisCollider, first.OtherCollider, b0->Trigger || b1->Trigger);
+        // Braces, not emplace_back's parentheses: clang 14 cannot build an aggregate from them.
+        m_Found.push_back({pairKey(b0->Serial, b1->Serial), swapped ? id1 : id0, swapped ? id0 : id1, begin, count,
+                           first.ThisCollider, first.OtherCollider, b0->Trigger || b1->Trigger});
     }
 }
 
@@ -113,8 +114,8 @@ void PhysicsWorldState::sweepTriggers() {
             const bool swapped = b.Serial > t->Serial;
             Collider* mine = colliderOf(b, 0);
             Collider* theirs = colliderOf(*t, 0);
-            m_Found.emplace_back(pairKey(b.Serial, t->Serial), swapped ? other : self, swapped ? self : other, 0u, 0u,
-                                 swapped ? theirs : mine, swapped ? mine : theirs, true);
+            m_Found.push_back({pairKey(b.Serial, t->Serial), swapped ? other : self, swapped ? self : other, 0u, 0u,
+                               swapped ? theirs : mine, swapped ? mine : theirs, true});
         }
     }
 }
