@@ -2,8 +2,6 @@
 // error line naming the file and the JSON path, and the rest of the asset still loads.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "TestTypes.h"
 #include "platform/scene/Scene.h"
 
@@ -82,18 +80,6 @@ protected:
     AssetStore store{FixtureRoot()};
     Scene scene;
 
-    long count(const std::string& line) const {
-        const auto& lines = log.Lines.Lines();
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const CaptureSink::Line& l) { return l.Level == LogLevel::Error && l.Text == line; });
-    }
-
-    std::string allLines() const {
-        std::string all;
-        for (const std::string& t : log.Lines.Texts()) all += "\n  " + t;
-        return all;
-    }
-
     /// What survives the fault: the top's mover keeps its label and the child "Kept" is there.
     void expectTheRestOfTheTemplate(const Template& t) {
         GameObject& top = Instantiate(scene, t);
@@ -111,7 +97,7 @@ TEST_P(BadAssetTest, IsReportedOnceWithFileAndPathAndTheRestLoads) {
     const std::string line = expectedLine(bad, store);
     if (bad.Of == Kind::Template) {
         const AssetResult<const Template> loaded = store.LoadTemplate(bad.File);
-        EXPECT_EQ(count(line), 1) << "expected the line\n  " << line << "\namong" << allLines();
+        EXPECT_EQ(log.ErrorCount(line), 1) << "expected the line\n  " << line << "\namong" << log.AllLines();
         if (!bad.Loads) {
             EXPECT_FALSE(loaded);
             EXPECT_EQ(loaded.Error, line) << "the failed load tells why, for a clean stop of the start-up";
@@ -123,7 +109,7 @@ TEST_P(BadAssetTest, IsReportedOnceWithFileAndPathAndTheRestLoads) {
         EXPECT_EQ(store.LoadTemplate(bad.File).Value, loaded.Value);
     } else {
         const AssetResult<ConfigAsset> loaded = store.LoadConfig(bad.File);
-        EXPECT_EQ(count(line), 1) << "expected the line\n  " << line << "\namong" << allLines();
+        EXPECT_EQ(log.ErrorCount(line), 1) << "expected the line\n  " << line << "\namong" << log.AllLines();
         if (!bad.Loads) {
             EXPECT_FALSE(loaded);
             EXPECT_EQ(loaded.Error, line);
@@ -134,7 +120,7 @@ TEST_P(BadAssetTest, IsReportedOnceWithFileAndPathAndTheRestLoads) {
         }
         EXPECT_EQ(store.LoadConfig(bad.File).Value, loaded.Value);
     }
-    EXPECT_EQ(count(line), 1) << "loading again and instantiating report nothing new";
+    EXPECT_EQ(log.ErrorCount(line), 1) << "loading again and instantiating report nothing new";
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BadAssetTest, ::testing::ValuesIn(k_BadAssets),

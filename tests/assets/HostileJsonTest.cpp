@@ -3,7 +3,6 @@
 // the JSON path, nothing throws or overflows the stack, and what can be used is used.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 
 #include "TestTypes.h"
@@ -89,18 +88,6 @@ protected:
     AssetStore store{folder.Path()};
 
     void write(const std::string& text) { std::ofstream(folder.Path() / "f.json") << text; }
-
-    long count(const std::string& line) const {
-        const auto& lines = log.Lines.Lines();
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const CaptureSink::Line& l) { return l.Level == LogLevel::Error && l.Text == line; });
-    }
-
-    std::string allLines() const {
-        std::string all;
-        for (const std::string& t : log.Lines.Texts()) all += "\n  " + t.substr(0, 300);
-        return all;
-    }
 };
 
 }  // namespace
@@ -133,8 +120,8 @@ TEST_P(HostileJsonTest, IsOneErrorLineWithFileAndPathAndTheRestLoads) {
         else
             EXPECT_EQ(loaded.Error, line);
     }
-    EXPECT_EQ(count(line), 1) << "expected the line\n  " << line << "\namong" << allLines();
-    EXPECT_EQ(log.Lines.Lines().size(), 1u) << allLines();
+    EXPECT_EQ(log.ErrorCount(line), 1) << "expected the line\n  " << line << "\namong" << log.AllLines();
+    EXPECT_EQ(log.Lines.Lines().size(), 1u) << log.AllLines();
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, HostileJsonTest, ::testing::ValuesIn(k_Cases),

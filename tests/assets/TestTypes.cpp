@@ -1,4 +1,7 @@
 #include "TestTypes.h"
+
+#include <algorithm>
+
 #include "platform/assets/FieldCodecs.h"
 #include "support/Paths.h"
 
@@ -48,5 +51,17 @@ void AssetTestInput::Describe(engine::Fields& f) { f("Sensitivity", Sensitivity)
 void AssetTestConfig::Describe(engine::Fields& f) { f("Title", Title)("Input", Input)("Levels", Levels); }
 
 void AssetTestPalette::Describe(engine::Fields& f) { f("Tint", Tint); }
+
+long QuietLog::ErrorCount(const std::string& line) const {
+    return std::count_if(Lines.Lines().begin(), Lines.Lines().end(), [&](const engine::CaptureSink::Line& l) {
+        return l.Level == engine::LogLevel::Error && l.Text == line;
+    });
+}
+
+std::string QuietLog::AllLines() const {
+    std::string all;
+    for (const std::string& t : Lines.Texts()) all += "\n  " + t.substr(0, 300);
+    return all;
+}
 
 }  // namespace assettest

@@ -92,6 +92,11 @@ struct QuietLog {
     ~QuietLog() { engine::Log::SetConsoleEnabled(true); }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
+
+    /// How many error lines read exactly `line`.
+    long ErrorCount(const std::string& line) const;
+    /// Every line, each cut to 300 characters, for a failure message.
+    std::string AllLines() const;
 };
 
 }  // namespace assettest
