@@ -24,6 +24,7 @@
 #include "state/StorageManager.h"
 #include "ui/hud/IngameHUD.h"
 #include "ui/screens/MenuManager.h"
+#include "ui/screens/WinScreen.h"
 
 namespace TessalySDKSlim {
 
@@ -231,9 +232,9 @@ void GameManager::LevelCompleted() {
     engine::Tweens::DelayedCall(
         k_ScreenDelaySeconds,
         [] {
-            if (auto* menus = MenuManagerV1::MenuManagerBase::Instance()) menus->OpenMenuScreen("Screen_Win");
-            if (StorageManager* s = storage())
-        s->SetCurrentLevel(engine::Saturating::Add(s->CurrentLevel(), 1));
+            if (auto* menus = MenuManagerV1::MenuManagerBase::Instance())
+                menus->OpenMenuScreen<Project::UI::Screen_Win>();
+            if (StorageManager* s = storage()) s->SetCurrentLevel(engine::Saturating::Add(s->CurrentLevel(), 1));
         },
         /*realTime*/ true)
         .SetTarget(*this);

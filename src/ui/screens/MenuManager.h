@@ -63,6 +63,12 @@ public:
     void OnDisable() override;
 
     void OpenMenuScreen(std::string_view i_MenuScreen);
+    /// Opens the screen of a type the caller knows: a wrong type fails to compile, where a wrong name
+    /// only writes an error line at run time.
+    template <class Screen>
+    void OpenMenuScreen() {
+        OpenMenuScreen(Screen::k_TypeName);
+    }
     void CloseMenuScreen(std::string_view i_MenuScreen);
     /// Runs every registered screen's close chain, open or not.
     void CloseAll();
