@@ -29,8 +29,8 @@ inline double ResidentMB() {
 /// One launch of the game on a fresh data folder (preference store, host, outside services, the main
 /// scene and its first level, one frame). `firstFrame` gets the seconds from the launch to the end of
 /// that frame; then `play` runs and its result is returned. 1 when the game cannot start.
-inline int LaunchGame(engine::Display display, const char* what, const std::function<void(double)>& firstFrame,
-                      const std::function<int(engine::GameHost&)>& play) {
+inline int LaunchGame(const engine::HostOptions& options, const char* what,
+                      const std::function<void(double)>& firstFrame, const std::function<int(engine::GameHost&)>& play) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("deflect-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -38,9 +38,6 @@ inline int LaunchGame(engine::Display display, const char* what, const std::func
     auto store = engine::PreferenceStore::Open(folder / "prefs.sqlite");
     engine::PreferenceStore::SetCurrent(store.get());
     std::string error;
-    engine::HostOptions options;
-    options.Mode = display;
-    options.Sound = true;
     auto host = engine::GameHost::Create(options, &error);
     int code = 1;
     if (!host) {
@@ -63,6 +60,9 @@ inline int LaunchGame(engine::Display display, const char* what, const std::func
     fs::remove_all(folder);
     return code;
 }
+
+/// Headless or drawn offscreen, with sound mixed silently, as the benchmarks of start-up and play run.
+inline engine::HostOptions WithSound(engine::Display display) { return {.Mode = display, .Sound = true}; }
 
 /// An autoplayer on the host that plays `levels` levels, a line each on standard output; run frames
 /// until it is Done().

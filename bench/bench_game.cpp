@@ -85,11 +85,11 @@ int main() {
     Log::SetConsoleEnabled(false);
     const auto none = [](GameHost&) { return 0; };
     const auto headless = [](const std::function<int(GameHost&)>& play) {
-        return bench::LaunchGame(Display::None, "headless", startUp("headless", k_HeadlessGoalSeconds), play);
+        return bench::LaunchGame(bench::WithSound(Display::None), "headless", startUp("headless", k_HeadlessGoalSeconds), play);
     };
     int code = inChild([&] { return headless(none); });
     code |= inChild([&] {
-        return bench::LaunchGame(Display::Offscreen, "drawn", startUp("drawn", k_DrawnGoalSeconds), none);
+        return bench::LaunchGame(bench::WithSound(Display::Offscreen), "drawn", startUp("drawn", k_DrawnGoalSeconds), none);
     });
     code |= inChild([&] { return headless(timeAutoplay); });
     return code;

@@ -5,22 +5,16 @@
 // timed to the end of its drawing (glFinish), after a warm-up. Goal: the low level under 25 ms a
 // frame; the high level is the full look and is only measured.
 #include <epoxy/gl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "AutoPlayer.h"
-#include "core/GameStartup.h"
-#include "platform/host/GameHost.h"
+#include "GameLaunch.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/GLRenderer.h"
-#include "platform/sdk/DesktopSdks.h"
 
 using namespace engine;
 using Wall = std::chrono::steady_clock;
@@ -34,35 +28,20 @@ constexpr double k_LowGoalMs = 25;
 
 /// The median drawn frame of the game at `level`, in milliseconds; negative when it cannot run.
 double medianFrameMs(QualityLevel level) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("deflect-bench-quality-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    auto store = PreferenceStore::Open(folder / "prefs.sqlite");
-    PreferenceStore::SetCurrent(store.get());
-    std::string error;
-    auto host = GameHost::Create({.Mode = Display::Offscreen, .Size = k_Size, .Quality = level}, &error);
     std::vector<double> frames;
-    if (host) {
-        DesktopSdks sdks(host->GetRuntime(), folder);
-        if (TessalySDKSlim::StartGame(host->GetScene(), &error)) {
-            auto& player = host->GetScene().CreateGameObject("AutoPlayer").AddComponent<app::AutoPlayer>();
-            player.Touches = host->Scripted();
-            player.Levels = 1000;  // plays on for as long as it is measured
-            for (int i = 0; i < k_WarmUpFrames + k_MeasuredFrames; ++i) {
-                const Wall::time_point start = Wall::now();
-                host->Frame();
-                glFinish();  // count the drawing, not only its submission
-                if (i >= k_WarmUpFrames) frames.push_back(std::chrono::duration<double, std::milli>(Wall::now() - start).count());
-            }
-            TessalySDKSlim::QuitGame();
-        }
-        host->GetScene().DestroyAll();
-    }
-    if (frames.empty()) std::printf("%s: the game cannot be drawn here: %s\n", std::string(QualityName(level)).c_str(), error.c_str());
-    host.reset();
-    PreferenceStore::SetCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(folder);
+    const std::string name(QualityName(level));
+    bench::LaunchGame({.Mode = Display::Offscreen, .Size = k_Size, .Quality = level}, name.c_str(), [](double) {},
+                      [&](GameHost& host) {
+                          bench::AddAutoPlayer(host, 1000);  // plays on for as long as it is measured
+                          for (int i = 0; i < k_WarmUpFrames + k_MeasuredFrames; ++i) {
+                              const Wall::time_point start = Wall::now();
+                              host.Frame();
+                              glFinish();  // count the drawing, not only its submission
+                              if (i >= k_WarmUpFrames)
+                                  frames.push_back(std::chrono::duration<double, std::milli>(Wall::now() - start).count());
+                          }
+                          return 0;
+                      });
     if (frames.empty()) return -1;
     std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
     return frames[frames.size() / 2];

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const int levels = positiveArgument(argc, argv, 1, 1000);
     const int warmUp = positiveArgument(argc, argv, 2, 300);
     Log::SetConsoleEnabled(false);
-    return bench::LaunchGame(Display::None, "soak", [](double) {}, [&](GameHost& host) {
+    return bench::LaunchGame(bench::WithSound(Display::None), "soak", [](double) {}, [&](GameHost& host) {
         const auto started = std::chrono::steady_clock::now();
         bool won = play(host, warmUp);
         const Memory warm = measure();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Deflect need.
+# Installs the Debian packages that building, running and testing Deflect need, and any further
+# packages named as arguments (a command that needs more than the build, like the fuzzers).
 # Idempotent: prints nothing and touches nothing when every package is present.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libcurl4-openssl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-dev libcairo2-dev
+  "$@"
 )
 
 missing=()
