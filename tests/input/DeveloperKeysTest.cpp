@@ -6,7 +6,7 @@
 
 #include "core/GameManagerBase.h"
 #include "input/InputManager.h"
-#include "input_manager/InputRig.h"
+#include "input/InputRig.h"
 #include "support/ManagerScene.h"
 
 namespace {

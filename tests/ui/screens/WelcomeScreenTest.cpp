@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/GameManagerBase.h"
-#include "game_screens/ScreensRig.h"
+#include "ui/screens/ScreensRig.h"
 #include "services/sound/SoundManager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hud/HudRig.h"
+#include "ui/hud/HudRig.h"
 #include "ui/hud/LevelBullet.h"
 #include "ui/hud/LevelMap.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "remote/RemoteFixture.h"
+#include "config/RemoteFixture.h"
 #include "services/analytics/AnalyticsManager.h"
 
 using namespace TessalySDKSlim;

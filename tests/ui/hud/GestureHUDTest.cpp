@@ -10,7 +10,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PlayerController.h"
-#include "hud/HudRig.h"
+#include "ui/hud/HudRig.h"
 #include "platform/assets/Template.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"

@@ -8,7 +8,7 @@
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/RigidbodyMouseDetector.h"
-#include "gameplay_objects/ObjectsRig.h"
+#include "gameplay/ObjectsRig.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "remote/RemoteFixture.h"
+#include "config/RemoteFixture.h"
 
 using namespace TessalySDKSlim;
 using engine::CaptureSink;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hud/HudRig.h"
+#include "ui/hud/HudRig.h"
 #include "ui/hud/PregameHUD.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/Managers.h"
 #include "input/HUDManager.h"
 #include "input/InputManager.h"
-#include "input_manager/InputRig.h"
+#include "input/InputRig.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/Template.h"
 #include "services/haptics/HapticManager.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/GameManagerBase.h"
-#include "hud/HudRig.h"
+#include "ui/hud/HudRig.h"
 #include "platform/assets/Template.h"
 #include "ui/hud/IngameHUD.h"
 

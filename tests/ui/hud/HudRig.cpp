@@ -1,4 +1,4 @@
-#include "hud/HudRig.h"
+#include "ui/hud/HudRig.h"
 
 #include "input/HUDManager.h"
 #include "platform/assets/Template.h"

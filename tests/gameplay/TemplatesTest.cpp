@@ -6,7 +6,7 @@
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/ImpactCreator.h"
 #include "gameplay/RigidbodyCollision.h"
-#include "gameplay_objects/ObjectsRig.h"
+#include "gameplay/ObjectsRig.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleEffect.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/DynamicObjects.h"
-#include "gameplay_objects/ObjectsRig.h"
+#include "gameplay/ObjectsRig.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"

@@ -1,4 +1,4 @@
-#include "game_screens/ScreensRig.h"
+#include "ui/screens/ScreensRig.h"
 
 #include <string>
 #include <vector>

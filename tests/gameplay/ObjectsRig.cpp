@@ -1,4 +1,4 @@
-#include "gameplay_objects/ObjectsRig.h"
+#include "gameplay/ObjectsRig.h"
 
 #include "input/HUDManager.h"
 #include "platform/assets/AssetStore.h"

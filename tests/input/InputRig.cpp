@@ -1,4 +1,4 @@
-#include "input_manager/InputRig.h"
+#include "input/InputRig.h"
 
 namespace test {
 

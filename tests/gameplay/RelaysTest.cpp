@@ -6,7 +6,7 @@
 #include "gameplay/FixedTimeParticleSystem.h"
 #include "gameplay/ImpactCreator.h"
 #include "gameplay/RigidbodyCollision.h"
-#include "gameplay_objects/ObjectsRig.h"
+#include "gameplay/ObjectsRig.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"

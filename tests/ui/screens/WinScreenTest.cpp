@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/GameManagerBase.h"
-#include "game_screens/ScreensRig.h"
+#include "ui/screens/ScreensRig.h"
 #include "ui/animators/AnimatorBase.h"
 
 namespace {
