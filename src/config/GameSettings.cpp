@@ -11,7 +11,7 @@ DEFLECT_REGISTER_CONFIG_ASSET(GameSettings);
 
 void GeneralEditor::Describe(engine::Fields& f) {
     f("IsDebugEnabled", IsDebugEnabled)("AppsFlyerId", AppsFlyerId)("AppStoreId", AppStoreId)(
-        "GooglePlayId", GooglePlayId);
+        "GooglePlayId", GooglePlayId)("RewardOffersEnabled", RewardOffersEnabled);
 }
 
 void AnalyticsEditor::Describe(engine::Fields& f) {

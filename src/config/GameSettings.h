@@ -1,6 +1,6 @@
 #pragma once
 // GameSettings: the services settings asset (assets/GameSettings.json). Only its run-time sections
-// are here: General (the log switch and the store and attribution ids), Analytics (the custom
+// are here: General (the log switch, the store and attribution ids, the rewarded-offer switch), Analytics (the custom
 // dimension lists) and RateUs (when the rate-us popup is offered). The authoring tooling's pages
 // are not part of the game. Construction values are the defaults when the file leaves a value out.
 #include <string>
@@ -23,6 +23,8 @@ struct GeneralEditor {
     std::string AppStoreId;
     /// Android application id.
     std::string GooglePlayId;
+    /// Off: no rewarded offer (continue, coin multiplier, gift) is ever armed, whatever the ads report.
+    bool RewardOffersEnabled = true;
     void Describe(engine::Fields& f);
 };
 

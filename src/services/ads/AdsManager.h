@@ -1,7 +1,7 @@
 #pragma once
 // AdsManager: the boundary between the game and an ad network. No ad network is integrated in this build:
-// interstitials and banners never show, a rewarded-video request succeeds at once (GameManager::WatchAdReward), and
-// the global event hubs are never created.
+// interstitials and banners never show, the stand-in always has a rewarded video ready, a rewarded-video request
+// succeeds at once (GameManager::WatchAdReward), and the global event hubs are never created.
 #include <memory>
 #include <string_view>
 
@@ -20,6 +20,12 @@ public:
 
     bool IsInterstitialLoaded() const { return false; }
     void ShowInterstitial() {}
+    /// Whether a rewarded video is loaded and could play now; the stand-in always has one.
+    bool IsRewardVideoReady() const { return true; }
+
+    /// Whether a rewarded offer (the lose screen's continue, the win screen's multiplier, the gift window's get) may
+    /// be armed: the settings allow offers, the remote values switch ads and rewarded videos on, and a video is ready.
+    bool IsRewardOfferAvailable() const;
 };
 
 /// The rewarded-video placements the game requests.

@@ -3,6 +3,9 @@
 #include "support/ServicesFixture.h"
 #include "services/ads/AdsDebugButtons.h"
 #include "services/ads/AdsManager.h"
+#include "config/GameSettings.h"
+#include "config/RemoteSettingsManager.h"
+#include "core/Managers.h"
 
 using namespace TessalySDKSlim;
 
@@ -90,3 +93,25 @@ TEST_F(AdsManagerTest, InsideAnAuthoringToolThePanelStaysVisibleAndIgnoresTheRem
     EXPECT_EQ(panel.ClickCounter, 2) << "revealed and reset";
     EXPECT_FALSE(Logs.ContainsPrefix("AdsDebugPanel:ShowTestSuite()"));
 }
+
+struct OfferCase {
+    bool settingsAllow, adsEnabled, rewardVideosEnabled, available;
+};
+
+class RewardOfferTest : public test::ServicesFixture, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(RewardOfferTest, IsAvailableOnlyWhenSettingsAndRemoteValuesAllowIt) {
+    StartServices();
+    const OfferCase& c = GetParam();
+    ASSERT_NE(GameSettings::Instance(), nullptr);
+    GameSettings::Instance()->General.RewardOffersEnabled = c.settingsAllow;
+    FirebaseRemoteConfig& remote = Managers::Instance()->RemoteSettings->FirebaseRemoteConfig;
+    remote.IsAdsEnabled.SetValue(c.adsEnabled);
+    remote.IsRewardVideosEnabled.SetValue(c.rewardVideosEnabled);
+    EXPECT_TRUE(AdsManager::Instance()->IsRewardVideoReady());
+    EXPECT_EQ(AdsManager::Instance()->IsRewardOfferAvailable(), c.available);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RewardOfferTest,
+                         ::testing::Values(OfferCase{true, true, true, true}, OfferCase{false, true, true, false},
+                                           OfferCase{true, false, true, false}, OfferCase{true, true, false, false}));
