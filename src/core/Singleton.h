@@ -9,6 +9,17 @@
 // OnAwakeEvent; any later T is a duplicate: it disables itself (so none of its hooks runs), destroys
 // its scene object and never runs OnAwakeEvent.
 // The registration is a weak reference: once the instance is destroyed the next lookup searches again.
+//
+// Reaching managers, the one rule:
+// - During play, that is in any hook of a component of a running scene (Awake, Start, Update, event and
+//   button handlers, routines) before the application quits, Instance() always yields a manager (registered,
+//   found or created): dereference it unguarded, `GameManager::Instance()->LevelCompleted()`.
+//   Configuration assets are the same during play: start-up refuses to run without GameConfig and GameSettings.
+// - Guard it, `if (auto* m = T::Instance())`, only where it may be none: teardown (OnDisable, OnDestroy and what
+//   they call, when the application may be quitting) and helpers that may run with no runtime at all.
+// - Use IsInstanceNull() where only an existing instance may be touched and creating one would be wrong.
+// - Managers reached through the registry (Managers::Instance()->Analytics and its siblings) are scene fields
+//   that a scene may leave empty: always check those.
 #include <string>
 
 #include "platform/assets/Fields.h"
