@@ -15,19 +15,10 @@ namespace TessalySDKSlim::GameManagerV1 {
 
 namespace {
 
-// The managers the flow talks to, through the registry; none when the registry or the reference is missing.
-StorageManager* storage() {
-    const Managers* m = Managers::Instance();
-    return m ? m->Storage.Get() : nullptr;
-}
-AnalyticsManager* analytics() {
-    const Managers* m = Managers::Instance();
-    return m ? m->Analytics.Get() : nullptr;
-}
-RemoteSettingsManager* remoteSettings() {
-    const Managers* m = Managers::Instance();
-    return m ? m->RemoteSettings.Get() : nullptr;
-}
+// The managers the flow talks to, through the registry; none when the scene left the reference empty.
+StorageManager* storage() { return Managers::Instance()->Storage.Get(); }
+AnalyticsManager* analytics() { return Managers::Instance()->Analytics.Get(); }
+RemoteSettingsManager* remoteSettings() { return Managers::Instance()->RemoteSettings.Get(); }
 
 }  // namespace
 
@@ -45,10 +36,9 @@ void GameManagerBase::OnAwakeEvent() {
     Singleton::OnAwakeEvent();
     engine::Time::SetTargetFrameRate(60);
     // Storage starts later in the start-up order: this finds it in the scene before its own Awake.
-    if (StorageManager* s = StorageManager::Instance()) {
-        s->SetGameOverSessionAttempts(0);
-        s->SetGameWonSessionAttempts(0);
-    }
+    StorageManager* s = StorageManager::Instance();
+    s->SetGameOverSessionAttempts(0);
+    s->SetGameWonSessionAttempts(0);
     Reset();
 }
 

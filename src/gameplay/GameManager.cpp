@@ -35,10 +35,7 @@ using Project::Core::LevelGeneration;
 
 namespace {
 
-StorageManager* storage() {
-    const Managers* m = Managers::Instance();
-    return m ? m->Storage.Get() : nullptr;
-}
+StorageManager* storage() { return Managers::Instance()->Storage.Get(); }
 
 /// Brings an index into [0, count): -1 becomes the last entry, count the first, and a stored index
 /// left from a longer list of an earlier version lands inside the list instead of past its end.
@@ -110,10 +107,9 @@ engine::Routine bulletTime(GameManager* self) {
 void GameManager::OnAwakeEvent() {
     GameManagerBase::OnAwakeEvent();
     // Every launch resumes at the highest level reached.
-    if (StorageManager* s = StorageManager::Instance()) {
-        s->SetCurrentLevel(s->HighScoreLevel());
-        CurrentLevel = s->CurrentLevel();
-    }
+    StorageManager* s = StorageManager::Instance();
+    s->SetCurrentLevel(s->HighScoreLevel());
+    CurrentLevel = s->CurrentLevel();
     engine::Scene& scene = GetGameObject().GetScene();
     CameraBehaviour = scene.FindObjectOfType<Project::Util::CameraBehaviour>();
     PlayerController = scene.FindObjectOfType<Project::Core::PlayerController>();
@@ -189,7 +185,7 @@ const engine::TemplateRef* GameManager::chooseLevelTemplate(int level, bool isNe
 
     const int count = static_cast<int>(levels.LevelPrefabs.size());
     if (count == 0) return nullptr;
-    StorageManager& s = *storage();
+    StorageManager& s = *StorageManager::Instance();
     const int stored = s.LastLevelPrefabIndex();
     int index = stored;
     if (isNewLevel) {
@@ -207,7 +203,7 @@ void GameManager::spawnPlayer() {
     const auto& players = GameConfig::Instance()->Player.PlayerPrefabs;
     const engine::TemplateRef* source = nullptr;
     if (!players.empty()) {
-        StorageManager& s = *storage();
+        StorageManager& s = *StorageManager::Instance();
         const int stored = s.LastPlayerPrefabIndex();
         const int index = wrapIndex(stored, static_cast<int>(players.size()));
         if (index != stored) s.SetLastPlayerPrefabIndex(index);
@@ -232,8 +228,7 @@ void GameManager::LevelCompleted() {
     engine::Tweens::DelayedCall(
         k_ScreenDelaySeconds,
         [] {
-            if (auto* menus = MenuManagerV1::MenuManagerBase::Instance())
-                menus->OpenMenuScreen<Project::UI::Screen_Win>();
+            MenuManagerV1::MenuManagerBase::Instance()->OpenMenuScreen<Project::UI::Screen_Win>();
             if (StorageManager* s = storage()) s->SetCurrentLevel(engine::Saturating::Add(s->CurrentLevel(), 1));
         },
         /*realTime*/ true)
@@ -260,7 +255,7 @@ void GameManager::openScreenLater(std::string_view screenName) {
     engine::Tweens::DelayedCall(
         k_ScreenDelaySeconds,
         [name = std::string(screenName)] {
-            if (auto* menus = MenuManagerV1::MenuManagerBase::Instance()) menus->OpenMenuScreen(name);
+            MenuManagerV1::MenuManagerBase::Instance()->OpenMenuScreen(name);
         },
         /*realTime*/ true)
         .SetTarget(*this);
@@ -297,7 +292,7 @@ void GameManager::GoNext(bool) {
 void GameManager::RestartLevel() {
     if (StorageManager* s = storage())
         s->SetGameOverSessionAttempts(engine::Saturating::Add(s->GameOverSessionAttempts(), 1));
-    if (const Managers* m = Managers::Instance(); m && m->Analytics) m->Analytics->LevelFailed();
+    if (AnalyticsManager* analytics = Managers::Instance()->Analytics.Get()) analytics->LevelFailed();
     ResetGame();
 }
 

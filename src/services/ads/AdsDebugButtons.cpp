@@ -29,8 +29,7 @@ void AdsDebugButtons::ShowTestSuite() {
     if (--ClickCounter > 0) return;
     GetGameObject().SetActive(true);
     ClickCounter = ClickCounterDefault;
-    Managers* managers = Managers::Instance();
-    if (AnalyticsManager* analytics = managers ? managers->Analytics.Get() : nullptr)
+    if (AnalyticsManager* analytics = Managers::Instance()->Analytics.Get())
         analytics->LogEvent("TestSuite", "ShowingAdsDebugButtons", "None", 0, {});
 }
 

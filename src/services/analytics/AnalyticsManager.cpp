@@ -277,8 +277,7 @@ void AnalyticsManagerBase::LevelFailed() {
 void AnalyticsManagerBase::LevelContinued() {
     if (!StorageData()) return;
     const FirebaseRemoteConfigBase& remote = RemoteSettingsManager::ActiveConfig();
-    Managers* managers = Managers::Instance();
-    GameManager* gameManager = managers ? managers->GameManager.Get() : nullptr;
+    GameManager* gameManager = Managers::Instance()->GameManager.Get();
     std::vector<::TessalySDKSlim::kv> records = levelRecords();
     records.push_back(kv(remote.MaxContinueAmount.Key, remote.MaxContinueAmount.Value()));
     records.push_back(kv("CurrContinueAmount", gameManager ? gameManager->CurrContinueAmount : 0));
@@ -435,8 +434,7 @@ bool AnalyticsManagerBase::IsAppsFlyerEnabled() const {
 }
 
 StorageManager* AnalyticsManagerBase::StorageData() const {
-    Managers* managers = Managers::Instance();
-    StorageManager* storage = managers ? managers->Storage.Get() : nullptr;
+    StorageManager* storage = Managers::Instance()->Storage.Get();
     return storage ? storage : StorageManager::Instance();
 }
 

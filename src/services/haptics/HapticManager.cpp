@@ -36,8 +36,7 @@ bool HapticManager::IsEnabled() {
 
 bool HapticManager::ShouldPlay() {
     if (!IsEnabled()) return false;
-    const StorageManager* storage = StorageManager::Instance();
-    return storage && storage->IsVibrationOn();
+    return StorageManager::Instance()->IsVibrationOn();
 }
 
 void HapticManager::PlayIfAllowed(engine::HapticType kind) {

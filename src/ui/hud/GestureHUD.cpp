@@ -61,7 +61,6 @@ void GestureHUD::stop() {
 
 Core::DynamicObjects* GestureHUD::wantedTarget() const {
     const TessalySDKSlim::GameManager* game = TessalySDKSlim::GameManager::Instance();
-    if (!game) return nullptr;
     if (const Core::PlayerController* player = game->PlayerController.Get())
         if (Core::DynamicObjects* selected = player->SelectedDynamicObject.Get(); selected && !selected->InPlaced)
             return selected;

@@ -16,10 +16,7 @@ const Core::GameConfig& config() {
 const Core::HUDVariablesEditor& Hud() { return config().HUD; }
 const Core::GamePlayVariablesEditor& GamePlay() { return config().GamePlay; }
 
-int CurrentLevel() {
-    const TessalySDKSlim::StorageManager* storage = TessalySDKSlim::StorageManager::Instance();
-    return storage ? storage->CurrentLevel() : 0;
-}
+int CurrentLevel() { return TessalySDKSlim::StorageManager::Instance()->CurrentLevel(); }
 
 bool IsBonusLevel() {
     return LevelMap::IsMultipleOf(CurrentLevel(), GamePlay().NLevelForBonus);

@@ -85,7 +85,7 @@ void IngameHUD::showBonus(bool i_Shown) {
 
 void IngameHUD::restartLevel() {
     if (m_RestartBtn) m_RestartBtn->SetInteractable(false);
-    if (auto* game = TessalySDKSlim::GameManager::Instance()) game->RestartLevel();
+    TessalySDKSlim::GameManager::Instance()->RestartLevel();
 }
 
 void IngameHUD::Describe(engine::Fields& f) {

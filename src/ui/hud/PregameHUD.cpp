@@ -24,10 +24,7 @@ using TessalySDKSlim::GameManagerV1::GameManagerBase;
 using Util::GameObjectUtility;
 
 namespace {
-int coinStash() {
-    const StorageManager* storage = StorageManager::Instance();
-    return storage ? storage->CoinStash() : 0;
-}
+int coinStash() { return StorageManager::Instance()->CoinStash(); }
 }  // namespace
 
 void PregameHUD::Subscribe() {
