@@ -18,9 +18,10 @@ namespace {
 
 constexpr int k_LayerCount = 32;
 constexpr std::string_view k_DefaultObjectName = "GameObject";
-constexpr std::array<std::string_view, 9> k_NodeKeys = {"name", "layer",      "tag",      "active",  "transform",
-                                                        "rect", "components", "children", "template"};
+constexpr std::array<std::string_view, 10> k_NodeKeys = {"name", "layer",      "tag",      "active",   "transform",
+                                                         "rect", "components", "children", "template", "set"};
 constexpr std::array<std::string_view, 4> k_TransformKeys = {"position", "rotation", "scale", "$type"};
+constexpr std::array<std::string_view, 3> k_PoseKeys = {"position", "rotation", "scale"};
 
 std::map<std::string, int, std::less<>>& layerNames() {
     static std::map<std::string, int, std::less<>> names{{"Default", 0}};
@@ -65,6 +66,8 @@ private:
         parseTransform(node, path, out);
         parseComponents(node, path, out);
         parseChildren(node, path, out);
+        if (auto it = node.find("set"); it != node.end())
+            parseOverrides(*it, join(path, "set"), node.contains("template"), out);
     }
 
     void error(const std::string& path, std::string_view message) const {
@@ -189,6 +192,50 @@ private:
         }
     }
 
+    // "set": {"Child/Path": {"transform": {...}, "active": false, "ComponentType": {fields}}, ...}, on an
+    // instance only; "" or "." is the instance's top.
+    void parseOverrides(const Json& v, const std::string& path, bool isInstance, TemplateNode& out) const {
+        if (!isInstance) {
+            error(path, "only an instance of a template (\"template\") can set the fields of its objects");
+            return;
+        }
+        if (!v.is_object()) {
+            error(path, "expected an object of object paths, found " + JsonExcerpt(v));
+            return;
+        }
+        for (const auto& [objectPath, changes] : v.items()) {
+            const std::string changesPath = path + "[" + Json(objectPath).dump() + "]";
+            if (!changes.is_object()) {
+                error(changesPath, "expected an object, found " + JsonExcerpt(changes));
+                continue;
+            }
+            ObjectOverride& o = out.Overrides.emplace_back();
+            o.Path = objectPath == "." ? "" : objectPath;
+            o.JsonPath = changesPath;
+            for (const auto& [key, value] : changes.items()) parseOverride(key, value, join(changesPath, key), o);
+        }
+    }
+
+    void parseOverride(const std::string& key, const Json& value, const std::string& path, ObjectOverride& o) const {
+        if (key == "active") {
+            if (!value.is_boolean()) return error(path, "expected true or false, found " + JsonExcerpt(value));
+            o.Settings.Active = value.get<bool>();
+        } else if (key == "transform") {
+            if (!value.is_object()) return error(path, "expected an object, found " + JsonExcerpt(value));
+            Fields f = Fields::Reader(value, m_Source, path);
+            f("position", o.Settings.Position)("rotation", o.Settings.Rotation)("scale", o.Settings.Scale);
+            for (const auto& [poseKey, ignored] : value.items())
+                if (std::find(k_PoseKeys.begin(), k_PoseKeys.end(), poseKey) == k_PoseKeys.end())
+                    error(join(path, poseKey), "unknown field; an instance sets position, rotation and scale");
+        } else if (!ComponentRegistry::Find(key)) {
+            error(path, "unknown component type '" + key + "' (an object sets active, transform and the fields of its components)");
+        } else if (!value.is_object()) {
+            error(path, "expected an object of fields, found " + JsonExcerpt(value));
+        } else {
+            o.Components.push_back({key, FieldValues{value, path}});
+        }
+    }
+
     const std::string& m_Source;
     AssetStore& m_Store;
 };
@@ -293,6 +340,7 @@ private:
         }
         if (isTop) top = go;
         apply(node.Settings, *go);
+        for (const ObjectOverride& o : node.Overrides) applyOverride(o, *go, owner, top);
         if (node.TransformFields) m_Reads.push_back({&go->GetTransform(), &*node.TransformFields, &owner, top});
         for (const TemplateComponent& c : node.Components) {
             Component& component = c.Create(*go);
@@ -301,6 +349,42 @@ private:
         }
         for (const TemplateNode& child : node.Children) buildNode(child, &go->GetTransform(), owner, top, false);
         return *go;
+    }
+
+    // The override's values are the holding template's own: its references are paths from that
+    // template's top, and its faults are reported with its file.
+    void applyOverride(const ObjectOverride& o, GameObject& instanceTop, const Template& owner, GameObject* top) {
+        const bool checking = &owner == m_Checked;
+        auto error = [&](const std::string& message) {
+            if (checking) Log::Error(owner.Source + ": " + o.JsonPath + ": " + message);
+        };
+        GameObject* target = findBelow(instanceTop, o.Path);
+        if (!target) return error("no object at '" + o.Path + "' in the instanced template");
+        apply(o.Settings, *target);
+        for (const ObjectOverride::ComponentFields& c : o.Components) {
+            Component* component = firstOfType(*target, c.Type);
+            if (!component) {
+                error("'" + (o.Path.empty() ? target->Name() : o.Path) + "' has no " + c.Type);
+                continue;
+            }
+            m_Reads.push_back({component, &c.Fields, &owner, top});
+        }
+    }
+
+    static GameObject* findBelow(GameObject& from, std::string_view path) {
+        Transform* at = &from.GetTransform();
+        while (at && !path.empty()) {
+            const std::size_t slash = path.find('/');
+            at = at->Find(path.substr(0, slash));
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        }
+        return at ? &at->GetGameObject() : nullptr;
+    }
+
+    static Component* firstOfType(GameObject& go, std::string_view type) {
+        for (const auto& c : go.Components())
+            if (c->TypeName() == type) return c.get();
+        return nullptr;
     }
 
     static std::string defaultName(const TemplateNode& node, const Template& owner, bool isTop) {

@@ -15,7 +15,14 @@
 //   scale go to that type's Describe.
 // - {"template": "templates/Obstacle.json", ...} is an instance of another template; its name, layer,
 //   tag, active flag and pose keys override those of the instance's top object, and its components
-//   and children are added to it.
+//   and children are added to it. Its "set" changes objects the template made, by path below the
+//   instance's top ("" or "." for the top): their pose ("transform": position, rotation, scale),
+//   active flag, and fields of their components by type name (the first of that type), read after
+//   the template's own values so that only the fields named change (a nested record keeps the
+//   fields it leaves out; a list is replaced whole):
+//       {"template": "templates/Door.json", "set": {"Leaf": {"transform": {"rotation": [0, 90, 0]},
+//                                                            "Hinge": {"Limit": 45}}}}
+//   Values in "set" belong to the file that writes them: their references are paths from its top.
 // - Component fields are read through the component's Describe. Object references are paths below
 //   the top of the template that holds them ("" or "." for the top, "Arm/Hand"); template references
 //   are asset paths, loaded through the asset store.

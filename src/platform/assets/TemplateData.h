@@ -36,6 +36,21 @@ struct TemplateComponent {
     FieldValues Fields;
 };
 
+/// What an instance changes on one object of its template: pose, active flag and component fields.
+struct ObjectOverride {
+    /// The object's path below the instance's top ("" for the top itself).
+    std::string Path;
+    /// Where the change is written, for error lines.
+    std::string JsonPath;
+    ObjectSettings Settings;
+    struct ComponentFields {
+        std::string Type;
+        FieldValues Fields;
+    };
+    /// Read after the template's own values, so only the fields named change.
+    std::vector<ComponentFields> Components;
+};
+
 struct TemplateNode {
     ObjectSettings Settings;
     /// Set when the node is an instance of another template.
@@ -46,6 +61,8 @@ struct TemplateNode {
     std::optional<FieldValues> TransformFields;
     std::vector<TemplateComponent> Components;
     std::vector<TemplateNode> Children;
+    /// The instance's changes to objects of its template ("set"), applied in order.
+    std::vector<ObjectOverride> Overrides;
 };
 
 /// A parsed template. Never changed after loading; shared by everything that instantiates it.

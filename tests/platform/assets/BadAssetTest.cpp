@@ -53,6 +53,18 @@ const BadAsset k_BadAssets[] = {
      "bad/LayerTooHigh.json: children[0].layer: expected a layer number 0..31 or a layer name, found 32"},
     {"bad/ChildNotObject.json", Kind::Template, true,
      "bad/ChildNotObject.json: children[1]: expected an object, found 7"},
+    {"bad/SetUnknownObject.json", Kind::Template, true,
+     "bad/SetUnknownObject.json: children[0].set[\"Leg\"]: no object at 'Leg' in the instanced template"},
+    {"bad/SetUnknownType.json", Kind::Template, true,
+     "bad/SetUnknownType.json: children[0].set[\".\"].NoSuchThing: unknown component type 'NoSuchThing' (an object "
+     "sets active, transform and the fields of its components)"},
+    {"bad/SetLacksComponent.json", Kind::Template, true,
+     "bad/SetLacksComponent.json: children[0].set[\"Arm\"]: 'Arm' has no AssetTestMover"},
+    {"bad/SetWrongField.json", Kind::Template, true,
+     "bad/SetWrongField.json: children[0].set[\"\"].AssetTestMover.Speed: expected a number, found \"fast\""},
+    {"bad/SetOnPlainNode.json", Kind::Template, true,
+     "bad/SetOnPlainNode.json: children[0].set: only an instance of a template (\"template\") can set the fields of "
+     "its objects"},
     {"bad/Malformed.json", Kind::Template, false,
      "bad/Malformed.json: malformed JSON: parse error at line 4, column 1: syntax error while parsing value - "
      "unexpected '}'; expected '[', '{', or a literal"},

@@ -130,6 +130,27 @@ TEST_F(TemplateFixture, NestedInstancesTakeOverridesAndResolveFromTheirOwnTop) {
     EXPECT_TRUE(g_Calls.empty()) << "nothing under the inactive instance wakes";
 }
 
+TEST_F(TemplateFixture, AnInstanceSetsThePoseActivityAndNamedFieldsOfObjectsInsideIt) {
+    auto workshop = load("templates/Workshop.json");
+    ASSERT_TRUE(workshop);
+    GameObject& top = Instantiate(scene, *workshop);
+    GameObject& robot = child(top, "Robot");
+    GameObject& arm = child(robot, "Arm");
+
+    auto* mover = robot.GetComponent<AssetTestMover>();
+    EXPECT_FLOAT_EQ(mover->Speed, 7);
+    EXPECT_EQ(mover->Label, "walker") << "fields the instance leaves out keep the template's values";
+    EXPECT_EQ(mover->Target.Get(), &child(top, "Bench")) << "a reference set by an instance is a path from its file's top";
+    expectNear(child(arm, "Hand").GetTransform().LocalPosition(), {0, 0, 2});
+    EXPECT_TRUE(child(robot, "Antenna").ActiveSelf());
+    EXPECT_EQ(arm.GetComponent<AssetTestRecorder>()->Target.Get(), nullptr);
+
+    GameObject& untouched = child(top, "Untouched");
+    EXPECT_FLOAT_EQ(untouched.GetComponent<AssetTestMover>()->Speed, 4.5f) << "the template itself is not changed";
+    expectNear(child(child(untouched, "Arm"), "Hand").GetTransform().LocalPosition(), {0, 0, 0.5f});
+    EXPECT_TRUE(log.Lines.Lines().empty()) << log.Lines.Texts().front();
+}
+
 TEST_F(TemplateFixture, WithoutASceneAnInstanceGoesToItsParentsSceneElseTheRunningGames) {
     auto ball = load("templates/Ball.json");
     ASSERT_TRUE(ball);
