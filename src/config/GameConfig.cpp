@@ -5,12 +5,20 @@
 
 #include "config/ConfigSections.h"
 #include "platform/assets/FieldCodecs.h"
+#include "platform/assets/Template.h"
 #include "platform/random/Random.h"
 #include "platform/text/Text.h"
 
 namespace Project::Core {
 
 DEFLECT_REGISTER_CONFIG_ASSET(GameConfig);
+
+// Before any template loads, so that templates can name the game's layers.
+[[maybe_unused]] static const bool s_LayerNamesRegistered = [] {
+    for (const auto& [layer, name] : engine::EnumNames<eLayers>)
+        if (layer != eLayers::Default) engine::RegisterLayerName(name, static_cast<int>(layer));
+    return true;
+}();
 
 using engine::Text::ToText;
 

@@ -19,7 +19,7 @@
 
 namespace Project::Core {
 
-/// Physics layer numbers.
+/// Physics layer numbers; templates name them ("layer": "Dynamics").
 enum class eLayers : int { Default = 0, Ball = 10, Dynamics = 11 };
 /// Element type of the trigger checks' tag filter; this game names no tags.
 enum class eTags : int {};
@@ -237,3 +237,9 @@ template <>
 inline const std::vector<std::pair<Project::Core::LevelGeneration, std::string_view>>
     engine::EnumNames<Project::Core::LevelGeneration>{{Project::Core::LevelGeneration::Random, "Random"},
                                                       {Project::Core::LevelGeneration::Sequencial, "Sequencial"}};
+
+template <>
+inline const std::vector<std::pair<Project::Core::eLayers, std::string_view>>
+    engine::EnumNames<Project::Core::eLayers>{{Project::Core::eLayers::Default, "Default"},
+                                              {Project::Core::eLayers::Ball, "Ball"},
+                                              {Project::Core::eLayers::Dynamics, "Dynamics"}};

@@ -2,12 +2,18 @@
 // the game relies on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
 #include "gameplay/CollisionCallback.h"
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/ImpactCreator.h"
 #include "gameplay/RigidbodyCollision.h"
 #include "gameplay/ObjectsRig.h"
 #include "platform/animation/Animator.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
@@ -44,6 +50,23 @@ TEST_F(TemplatesTest, EveryTemplateLoadsWithoutAFault) {
     }
     RunFor(1);
     EXPECT_EQ(errors(), std::vector<std::string>{}) << "nor when they run";
+}
+
+TEST_F(TemplatesTest, EveryShippedTemplateLoadsWithoutAnErrorLineAndNamesItsLayers) {
+    engine::AssetStore store(engine::AssetStore::DefaultRoot());
+    const std::filesystem::path root = store.Root() / "templates";
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string path = std::filesystem::relative(entry.path(), store.Root()).generic_string();
+        EXPECT_TRUE(store.LoadTemplate(path)) << path;
+        std::ifstream file(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_FALSE(std::regex_search(text, std::regex(R"("layer"\s*:\s*[0-9])"))) << path << " gives a layer by number";
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 20);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
 TEST_F(TemplatesTest, TheBallIsAFastSphereOnLayerBallWithItsRelays) {

@@ -16,6 +16,8 @@ using namespace TessalySDKSlim;
 namespace {
 
 constexpr const char* k_Level = "templates/levels/Level_01.json";
+/// The goal part every level places.
+constexpr const char* k_Basket = "templates/levels/parts/Basket.json";
 /// Level_01 is the first ordinary level: played as level 2, after the tutorial.
 const std::string k_LevelName = "level 2 (templates/levels/Level_01.json) cannot be won: ";
 
@@ -30,9 +32,9 @@ struct UnwinnableCase {
 void PrintTo(const UnwinnableCase& c, std::ostream* out) { *out << c.Name; }
 
 const UnwinnableCase k_Cases[] = {
-    {"NoGoal", k_Level, R"("type": "Goal", "m_Trigger": "Basket")", R"("type": "BoxCollider")",
+    {"NoGoal", k_Basket, R"("type": "Goal", "m_Trigger": "")", R"("type": "BoxCollider")",
      k_LevelName + "no active Goal"},
-    {"GoalWithoutTrigger", k_Level, R"("m_Trigger": "Basket")", R"("m_Trigger": null)",
+    {"GoalWithoutTrigger", k_Basket, R"("m_Trigger": "")", R"("m_Trigger": null)",
      k_LevelName + "its Goal has no trigger (m_Trigger)"},
     {"NoLauncher", k_Level, R"({"template": "templates/levels/parts/Launcher.json", "transform": {"position": [-1.2, 0, -2.7]}},)",
      "", k_LevelName + "no active BallShooter"},
