@@ -24,6 +24,7 @@
 #include "state/StorageManager.h"
 #include "ui/hud/IngameHUD.h"
 #include "ui/screens/MenuManager.h"
+#include "ui/screens/LoseScreen.h"
 #include "ui/screens/WinScreen.h"
 
 namespace TessalySDKSlim {
@@ -243,20 +244,18 @@ void GameManager::GameOver(GameoverState i_GameoverState, bool i_ForceNoContinue
 
 void GameManager::LevelFailed() {
     GameManagerBase::LevelFailed();
-    openScreenLater("Screen_Lose");
+    openLoseScreenLater();
 }
 
 void GameManager::LevelFailedNoContinue() {
     GameManagerBase::LevelFailedNoContinue();
-    openScreenLater("Screen_Lose");
+    openLoseScreenLater();
 }
 
-void GameManager::openScreenLater(std::string_view screenName) {
+void GameManager::openLoseScreenLater() {
     engine::Tweens::DelayedCall(
         k_ScreenDelaySeconds,
-        [name = std::string(screenName)] {
-            MenuManagerV1::MenuManagerBase::Instance()->OpenMenuScreen(name);
-        },
+        [] { MenuManagerV1::MenuManagerBase::Instance()->OpenMenuScreen<Project::UI::Screen_Lose>(); },
         /*realTime*/ true)
         .SetTarget(*this);
 }

@@ -92,7 +92,7 @@ private:
     /// The template of level `level`; `isNewLevel` moves the stored ordinary-template index on.
     const engine::TemplateRef* chooseLevelTemplate(int level, bool isNewLevel);
     void spawnPlayer();
-    void openScreenLater(std::string_view screenName);
+    void openLoseScreenLater();
     void endSlowMotion();
 
     engine::RoutineHandle c_BulletTime;

@@ -156,6 +156,15 @@ void Scaler::Describe(engine::Fields& f) {
     f("FinalScale", FinalScale);
 }
 
+void Scaler::SetPulse(engine::Component* i_OnObjectOf, bool i_Playing) {
+    Scaler* pulse = i_OnObjectOf ? i_OnObjectOf->GetGameObject().GetComponent<Scaler>() : nullptr;
+    if (!pulse) return;
+    if (i_Playing)
+        pulse->StartAnimation();
+    else
+        pulse->StopAnimation();
+}
+
 // ---- TextBlinker ----
 
 void TextBlinker::restoreInitialValues() {

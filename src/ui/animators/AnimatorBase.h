@@ -133,6 +133,9 @@ public:
     engine::Vector3 FinalScale{1, 1, 1};
     void Describe(engine::Fields& f) override;
 
+    /// Starts or stops the Scaler on the object of `i_OnObjectOf`; nothing without one.
+    static void SetPulse(engine::Component* i_OnObjectOf, bool i_Playing);
+
 protected:
     void recordInitialValues() override;
     void restoreInitialValues() override;

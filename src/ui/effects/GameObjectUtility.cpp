@@ -186,6 +186,12 @@ void GameObjectUtility::RectTransformColor(RectTransform* i_Transform, const Col
     }
 }
 
+void GameObjectUtility::FadeInBackdrop(const RectTransform* i_Root, float i_Duration) {
+    if (!i_Root) return;
+    if (UIImage* backdrop = i_Root->GetGameObject().GetComponentInChildren<UIImage>())
+        Tweens::Fade(*backdrop, backdrop->Alpha(), i_Duration).From(0.0f).SetUpdate(true);
+}
+
 bool GameObjectUtility::IsScaleMagnitudeEqualTo(const RectTransform& i_Rect, float i_Target) {
     const Vector3& s = i_Rect.LocalScale();
     return s.x * s.y * s.z == i_Target;

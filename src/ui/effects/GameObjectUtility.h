@@ -63,6 +63,9 @@ public:
     /// Every image of the sub-tree to colour `i_EndValue` (all four channels) over `i_Duration` seconds.
     static void RectTransformColor(engine::RectTransform* i_Transform, const engine::Color& i_EndValue,
                                    float i_Duration);
+    /// The first active image under `i_Root` (a screen's backdrop) fades in from alpha 0 to its authored
+    /// alpha over `i_Duration` seconds. Nothing for a null rectangle or one without an image.
+    static void FadeInBackdrop(const engine::RectTransform* i_Root, float i_Duration);
     /// Whether the product of the local scale's x, y and z is exactly `i_Target`.
     static bool IsScaleMagnitudeEqualTo(const engine::RectTransform& i_Rect, float i_Target);
 

@@ -73,6 +73,10 @@ public:
     /// Runs every registered screen's close chain, open or not.
     void CloseAll();
     bool IsScreenOpened(std::string_view i_MenuScreen) const;
+    template <class Screen>
+    bool IsScreenOpened() const {
+        return IsScreenOpened(Screen::k_TypeName);
+    }
 
     virtual void OnCoreLoop_Reset();
     virtual void OnMenu_ScreenOpenStart(MenuScreenBase& screen);

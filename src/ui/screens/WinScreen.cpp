@@ -11,6 +11,7 @@
 #include "platform/text/Text.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/UITweens.h"
+#include "services/ads/AdsManager.h"
 #include "state/StorageManager.h"
 #include "ui/animators/AnimatorBase.h"
 #include "ui/effects/GameObjectUtility.h"
@@ -21,6 +22,7 @@ namespace Project::UI {
 DEFLECT_REGISTER_COMPONENT(Screen_Win);
 
 using TessalySDKSlim::GameManager;
+using TessalySDKSlim::Scaler;
 using TessalySDKSlim::StorageManager;
 using Util::GameObjectUtility;
 
@@ -45,16 +47,6 @@ void Screen_Win::Describe(engine::Fields& f) {
 
 engine::UIText* Screen_Win::promptLabel() const {
     return TapToNext ? TapToNext->GetGameObject().GetComponentInChildren<engine::UIText>(true) : nullptr;
-}
-
-void Screen_Win::setPulse(engine::Component* onObjectOf, bool playing) {
-    if (!onObjectOf) return;
-    auto* pulse = onObjectOf->GetGameObject().GetComponent<TessalySDKSlim::Scaler>();
-    if (!pulse) return;
-    if (playing)
-        pulse->StartAnimation();
-    else
-        pulse->StopAnimation();
 }
 
 void Screen_Win::Subscribe() {
@@ -108,9 +100,7 @@ void Screen_Win::playEntryAnimation() {
     for (const engine::Ref<engine::RectTransform>& group : {m_HeaderRoot, m_RewardRoot, m_ClaimRoot})
         if (group) group->SetLocalScale(engine::Math::k_Zero3);
 
-    if (Root)
-        if (engine::UIImage* backdrop = Root->GetGameObject().GetComponentInChildren<engine::UIImage>())
-            engine::Tweens::Fade(*backdrop, backdrop->Alpha(), hud.FadingInSpeed).From(0.0f).SetUpdate(true);
+    GameObjectUtility::FadeInBackdrop(Root.Get(), hud.FadingInSpeed);
 
     engine::UIText* prompt = promptLabel();
     hidePrompt(prompt);
@@ -129,15 +119,14 @@ void Screen_Win::playEntryAnimation() {
 engine::Routine Screen_Win::claimArming() {
     if (m_ClaimBtn) m_ClaimBtn->SetInteractable(false);
     GameObjectUtility::RectTransformFade(m_ClaimRoot.Get(), k_DimmedAlpha, 0);
-    auto available = [this] { return IsClaimAvailable && IsClaimAvailable(); };
-    co_await engine::WaitUntil(available);
-    setPulse(m_ClaimRoot.Get(), true);
+    co_await engine::WaitUntil([] { return TessalySDKSlim::AdsManager::Instance()->IsRewardOfferAvailable(); });
+    Scaler::SetPulse(m_ClaimRoot.Get(), true);
     GameObjectUtility::RectTransformFade(m_ClaimRoot.Get(), 1, 0);
     if (m_ClaimBtn) m_ClaimBtn->SetInteractable(true);
 }
 
 void Screen_Win::OnTapToNext() {
-    setPulse(TapToNext.Get(), false);
+    Scaler::SetPulse(TapToNext.Get(), false);
     if (TapToNext) TapToNext->SetInteractable(false);
     m_ViewedAds = false;
     StorageManager* storage = StorageManager::Instance();
@@ -146,7 +135,7 @@ void Screen_Win::OnTapToNext() {
 }
 
 void Screen_Win::ClaimBonus() {
-    setPulse(m_ClaimRoot.Get(), false);
+    Scaler::SetPulse(m_ClaimRoot.Get(), false);
     if (m_ClaimBtn) m_ClaimBtn->SetInteractable(false);
     GameObjectUtility::RectTransformFade(m_ClaimRoot.Get(), k_DimmedAlpha, 0);
     m_ViewedAds = true;

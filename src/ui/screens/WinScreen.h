@@ -14,15 +14,13 @@
 // coins from m_CoinPrefab into m_CoinEndPoint, rolls the balance label up, and 2 real seconds later
 // closes the screen and calls GameManager::GoNext with whether the offer was taken.
 //
-// The offer is armed by a routine that waits for IsClaimAvailable(). This game shows no ads, so by
-// default the offer never becomes available: it stays dimmed (alpha 0.5) and inert.
+// The offer is armed by a routine that waits, frame by frame, until a rewarded offer is available
+// (AdsManager::IsRewardOfferAvailable); until then it stays dimmed (alpha 0.5) and inert.
 //
 // Scene fields: Root (its first image is the backdrop), TapToNext (its first text label is the
 // prompt), m_RewardRoot, m_RewardCoinText, m_BonusCoinText, m_HeaderRoot, m_CoinStashText, m_ClaimRoot, m_ClaimBtn,
 // m_ClaimText, m_CoinEndPoint, m_CoinPrefab. TapToNext's and m_ClaimRoot's objects carry a Scaler
 // pulse animator.
-#include <functional>
-
 #include "platform/routines/Routine.h"
 #include "platform/ui/UI.h"
 #include "ui/screens/MenuManager.h"
@@ -41,10 +39,6 @@ public:
 
     engine::Ref<engine::RectTransform> Root;
     engine::Ref<engine::Button> TapToNext;
-
-    /// Whether the multiplier offer can be taken; the arming routine checks it every frame.
-    /// Unset (the default) means never: there are no ads to back the offer.
-    std::function<bool()> IsClaimAvailable;
 
     /// Shows Root, hooks the balance change and hides the prompt.
     void Subscribe() override;
@@ -73,7 +67,6 @@ private:
     void playEntryAnimation();
     engine::Routine claimArming();
     engine::UIText* promptLabel() const;
-    void setPulse(engine::Component* onObjectOf, bool playing);
 
     engine::Ref<engine::RectTransform> m_RewardRoot;
     engine::Ref<engine::UIText> m_RewardCoinText;

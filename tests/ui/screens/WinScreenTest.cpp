@@ -1,13 +1,15 @@
 // The win screen on the authored screens, opened by the real game flow: the reward and multiplier
 // offers over several wins, the next button live before its prompt shows, the payment path (coins,
-// counting balance, close and go on 2 s later), the claim path once an offer is available, and a
-// balance change while the screen is hidden.
+// counting balance, close and go on 2 s later), the claim path once an offer is available (the
+// default settings), the offer dead while the settings forbid offers, and a balance change while the
+// screen is hidden.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "config/GameSettings.h"
 #include "core/GameManagerBase.h"
 #include "ui/screens/ScreensRig.h"
 #include "ui/animators/AnimatorBase.h"
@@ -127,8 +129,9 @@ TEST_F(WinScreenTest, ZeroRewardStillFliesCoinsAndGoesOn) {
     EXPECT_EQ(Events.Names(), (std::vector<std::string>{"reset", "loaded"}));
 }
 
-TEST_F(WinScreenTest, OfferStaysDimmedAndDeadWithoutAds) {
+TEST_F(WinScreenTest, OfferStaysDimmedAndDeadWhileTheSettingsForbidOffers) {
     StartGame();
+    TessalySDKSlim::GameSettings::Instance()->General.RewardOffersEnabled = false;
     WinLevel();
     RunFor(4.0);
     EXPECT_FALSE(ClaimButton().Interactable());
@@ -144,7 +147,6 @@ TEST_F(WinScreenTest, OfferStaysDimmedAndDeadWithoutAds) {
 TEST_F(WinScreenTest, AvailableOfferPaysBaseTimesMultiplierAndStartsTheOffersOver) {
     StartGame();
     Config().GamePlay.BonusRewardPerLevel = 50;
-    Win().IsClaimAvailable = [] { return true; };
     struct Claim {
         int Declines;  // next taps before the claim
         int Multiplier;
@@ -188,7 +190,6 @@ TEST_F(WinScreenTest, HugeRewardsFillTheBalanceToTheTopOfTheIntRange) {
         int Balance;
     };
     StartGame();
-    Win().IsClaimAvailable = [] { return true; };
     for (const Case& c : {Case{"Win/Root/Next", k_Max, 175}, Case{"Win/Root/Claim/Button", 1'000'000'000, 0}}) {
         Config().GamePlay.BonusRewardPerLevel = c.Base;
         Storage().SetCoinStash(c.Balance);

@@ -1,0 +1,147 @@
+#include "ui/screens/LoseScreen.h"
+
+#include <algorithm>
+
+#include "core/GameManagerBase.h"
+#include "gameplay/GameManager.h"
+#include "platform/assets/FieldCodecs.h"
+#include "platform/assets/Registry.h"
+#include "platform/time/Time.h"
+#include "platform/tween/TransformTweens.h"
+#include "services/ads/AdsManager.h"
+#include "ui/animators/AnimatorBase.h"
+#include "ui/effects/GameObjectUtility.h"
+#include "ui/hud/HudSettings.h"
+
+namespace Project::UI {
+
+DEFLECT_REGISTER_COMPONENT(Screen_Lose);
+
+using TessalySDKSlim::GameManager;
+using TessalySDKSlim::GameoverState;
+using TessalySDKSlim::Scaler;
+using TessalySDKSlim::GameManagerV1::GameManagerBase;
+using Util::GameObjectUtility;
+
+void Screen_Lose::Describe(engine::Fields& f) {
+    MenuScreenBase::Describe(f);
+    f("Root", Root)("TapToRestart", TapToRestart)("m_HeaderRoot", m_HeaderRoot)("m_HeaderText", m_HeaderText);
+    f("m_ContinueGrpRoot", m_ContinueGrpRoot)("m_RadialTimerImg", m_RadialTimerImg);
+    f("m_ContinueBtnRoot", m_ContinueBtnRoot)("m_ContinueBtn", m_ContinueBtn);
+}
+
+void Screen_Lose::Subscribe() {
+    if (Root) Root->GetGameObject().SetActive(true);
+    GameManagerBase::OnLevelFailed.Subscribe(*this, [this] { onLevelFailed(); });
+    GameManagerBase::OnLevelFailedNoContinue.Subscribe(*this, [this] { onLevelFailedNoContinue(); });
+}
+
+void Screen_Lose::onLevelFailed() {
+    m_ReviveFail = true;
+    IsContinueAvailable = true;
+}
+
+void Screen_Lose::onLevelFailedNoContinue() {
+    m_ReviveFail = false;
+    IsContinueAvailable = false;
+}
+
+void Screen_Lose::OnEnable() {
+    if (TapToRestart) GameObjectUtility::OnPress(*TapToRestart, [this] { OnTapToRestart(); });
+    if (m_ContinueBtn) GameObjectUtility::OnPress(*m_ContinueBtn, [this] { Continue(); });
+    for (const engine::Ref<engine::Button>& button : {TapToRestart, m_ContinueBtn})
+        if (button) button->SetInteractable(false);
+    m_TimeNow = IsContinueAvailable ? 0 : k_NoOfferTime;
+    playEntryAnimation();
+}
+
+void Screen_Lose::playEntryAnimation() {
+    const Core::HUDVariablesEditor& hud = HudSettings::Hud();
+    const bool fallen = GameManager::Instance()->GameOverState == GameoverState::Fallen;
+    if (m_HeaderText) m_HeaderText->SetText(fallen ? k_FallenHeader : k_GameOverHeader);
+
+    // The continue group pops in like the header, on every opening.
+    for (const engine::Ref<engine::RectTransform>& group : {m_HeaderRoot, m_ContinueGrpRoot})
+        if (group) group->SetLocalScale(engine::Math::k_Zero3);
+    if (m_ContinueGrpRoot) m_ContinueGrpRoot->GetGameObject().SetActive(false);
+    if (TapToRestart) {
+        TapToRestart->GetGameObject().SetActive(false);
+        TapToRestart->GetTransform().SetLocalScale(engine::Math::k_Zero3);
+    }
+    GameObjectUtility::FadeInBackdrop(Root.Get(), hud.FadingInSpeed);
+
+    engine::SequenceHandle entry = engine::Tweens::Sequence();
+    if (m_HeaderRoot) entry.Append(engine::Tweens::Scale(*m_HeaderRoot, engine::Math::k_One3, hud.ScaleInSpeed));
+    if (IsContinueAvailable) {
+        if (m_ContinueGrpRoot)
+            entry.Append(engine::Tweens::Scale(*m_ContinueGrpRoot, engine::Math::k_One3, hud.ScaleInSpeed));
+        // The continue button is armed as soon as its group's pop-in is built, not when it plays.
+        c_ReviveBtnCoroutine = StartRoutine(continueArming());
+        entry.AppendInterval(hud.NoThanksBtnDelay);
+    }
+    if (TapToRestart) {
+        const engine::Ref<engine::Button> restart = TapToRestart;
+        entry.Append(engine::Tweens::Scale(TapToRestart->GetTransform(), engine::Math::k_One3, hud.ScaleInSpeed)
+                         .OnComplete([restart] {
+                             if (restart) Scaler::SetPulse(restart.Get(), true);
+                         }));
+    }
+}
+
+engine::Routine Screen_Lose::continueArming() {
+    if (m_ContinueBtn) m_ContinueBtn->SetInteractable(false);
+    // The group shows from the first frame; a fade reaches only what is shown.
+    co_await engine::WaitUntil([this] { return m_ContinueBtnRoot && m_ContinueBtnRoot->GetGameObject().ActiveInHierarchy(); });
+    GameObjectUtility::RectTransformFade(m_ContinueBtnRoot.Get(), k_DimmedAlpha, 0);
+    co_await engine::WaitUntil([] { return TessalySDKSlim::AdsManager::Instance()->IsRewardOfferAvailable(); });
+    Scaler::SetPulse(m_ContinueBtnRoot.Get(), true);
+    GameObjectUtility::RectTransformFade(m_ContinueBtnRoot.Get(), 1, 0);
+    if (m_ContinueBtn) m_ContinueBtn->SetInteractable(true);
+}
+
+void Screen_Lose::Update() {
+    const Core::HUDVariablesEditor& hud = HudSettings::Hud();
+    m_TimeNow += engine::Time::UnscaledDeltaTime();
+    // A zero-length offer is over before it starts.
+    const float left = hud.ContinueOfferDuration > 0 ? 1 - m_TimeNow / hud.ContinueOfferDuration : 0;
+    if (m_RadialTimerImg) m_RadialTimerImg->SetFillAmount(std::clamp(left, 0.0f, 1.0f));
+    if (TapToRestart && m_TimeNow > hud.NoThanksBtnDelay && !TapToRestart->GetGameObject().ActiveInHierarchy()) {
+        TapToRestart->GetGameObject().SetActive(true);
+        TapToRestart->SetInteractable(true);
+    }
+    if (m_ContinueGrpRoot) m_ContinueGrpRoot->GetGameObject().SetActive(m_TimeNow < hud.ContinueOfferDuration);
+}
+
+void Screen_Lose::Continue() {
+    Scaler::SetPulse(m_ContinueBtn.Get(), false);
+    if (m_ContinueBtn) m_ContinueBtn->SetInteractable(false);
+    auto resumed = [this] {
+        m_ReviveFail = false;
+        GameManager::Instance()->LevelContinue();
+        Close();
+    };
+    // The offer ends on the next frame and the restart counts the attempt.
+    auto refused = [this] {
+        m_TimeNow = k_NoOfferTime;
+        m_ReviveFail = true;
+    };
+    GameManager::Instance()->WatchAdReward(resumed, refused, TessalySDKSlim::AdPlacements::k_ReviveRewardVideo);
+}
+
+void Screen_Lose::OnTapToRestart() {
+    Scaler::SetPulse(TapToRestart.Get(), false);
+    if (TapToRestart) TapToRestart->SetInteractable(false);
+    if (m_ReviveFail)
+        GameManager::Instance()->RestartLevel();
+    else
+        GameManager::Instance()->ResetGame();
+    Close();
+}
+
+void Screen_Lose::OnDisable() {
+    for (const engine::Ref<engine::Button>& button : {TapToRestart, m_ContinueBtn})
+        if (button) button->OnClick().RemoveAllListeners();
+    StopRoutine(c_ReviveBtnCoroutine);
+}
+
+}  // namespace Project::UI
