@@ -32,6 +32,19 @@ void MainSceneFixture::StartMainScene() {
     ASSERT_TRUE(TessalySDKSlim::StartGame(GetScene(), &error)) << error;
 }
 
+void MainSceneFixture::TapAt(engine::Vector2 at) {
+    Touches().Down(at);
+    Step();
+    Touches().Up();
+    Step();
+}
+
+void MainSceneFixture::PressKey(engine::KeyCode key) {
+    Touches().Key(key);
+    Step();
+    Step();
+}
+
 void MainSceneFixture::Shot(std::string_view name) {
     const char* folder = shotsFolder();
     if (!folder) return;

@@ -21,6 +21,10 @@ protected:
     void StartMainScene();
     /// The scripted touches of the host (screen pixels, bottom-left origin).
     engine::ScriptedInput& Touches() { return *Host()->Scripted(); }
+    /// A finger goes down at `at` (screen pixels) for a frame and comes up for another.
+    void TapAt(engine::Vector2 at);
+    /// A key goes down for a frame and comes up for another (the developer shortcuts).
+    void PressKey(engine::KeyCode key);
     /// Writes the last frame as <name>.png when screenshots were asked for; else nothing.
     void Shot(std::string_view name);
 };

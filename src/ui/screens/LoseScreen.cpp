@@ -115,17 +115,19 @@ void Screen_Lose::Update() {
 void Screen_Lose::Continue() {
     Scaler::SetPulse(m_ContinueBtn.Get(), false);
     if (m_ContinueBtn) m_ContinueBtn->SetInteractable(false);
-    auto resumed = [this] {
-        m_ReviveFail = false;
-        GameManager::Instance()->LevelContinue();
-        Close();
-    };
-    // The offer ends on the next frame and the restart counts the attempt.
-    auto refused = [this] {
-        m_TimeNow = k_NoOfferTime;
-        m_ReviveFail = true;
-    };
-    GameManager::Instance()->WatchAdReward(resumed, refused, TessalySDKSlim::AdPlacements::k_ReviveRewardVideo);
+    GameManager::Instance()->WatchAdReward([this] { OnReviveVideoWatched(); }, [this] { OnReviveVideoFailed(); },
+                                           TessalySDKSlim::AdPlacements::k_ReviveRewardVideo);
+}
+
+void Screen_Lose::OnReviveVideoWatched() {
+    m_ReviveFail = false;
+    GameManager::Instance()->LevelContinue();
+    Close();
+}
+
+void Screen_Lose::OnReviveVideoFailed() {
+    m_TimeNow = k_NoOfferTime;
+    m_ReviveFail = true;
 }
 
 void Screen_Lose::OnTapToRestart() {

@@ -47,8 +47,12 @@ public:
 
     /// The restart tap (run at the end of its press punch): resets the game to the same level.
     void OnTapToRestart();
-    /// The continue tap: watches the rewarded video, then resumes the level.
+    /// The continue tap: asks for the rewarded video; its outcome comes back to one of the two below.
     void Continue();
+    /// The video was watched: the level resumes with a fresh player and the screen closes.
+    void OnReviveVideoWatched();
+    /// No video: the offer ends on the next frame and the next restart counts the attempt.
+    void OnReviveVideoFailed();
 
     /// Real seconds since the screen opened (k_NoOfferTime without an offer).
     float TimeNow() const { return m_TimeNow; }

@@ -21,6 +21,7 @@ void ScreensRig::setConfig() {
     hud.TransitionInSpeed = 0.35f;
     hud.ScaleInSpeed = 0.3f;
     hud.NoThanksBtnDelay = 2.0f;
+    hud.ContinueOfferDuration = 5.0f;
     Config().GamePlay.BonusRewardPerLevel = 25;
 }
 
@@ -79,6 +80,12 @@ void ScreensRig::Tap(std::string_view path) {
 void ScreensRig::WinLevel() {
     Game().LevelStarted();
     Game().LevelCompleted();
+    RunFor(TessalySDKSlim::GameManager::k_ScreenDelaySeconds + 0.05);
+}
+
+void ScreensRig::FailLevel(bool offerContinue, TessalySDKSlim::GameoverState state) {
+    Game().LevelStarted();
+    Game().GameOver(state, /*i_ForceNoContinue*/ !offerContinue);
     RunFor(TessalySDKSlim::GameManager::k_ScreenDelaySeconds + 0.05);
 }
 

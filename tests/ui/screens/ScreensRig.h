@@ -17,6 +17,7 @@
 #include "state/StorageManager.h"
 #include "support/GameFixture.h"
 #include "support/ManagerScene.h"
+#include "ui/screens/LoseScreen.h"
 #include "ui/screens/WelcomeScreen.h"
 #include "ui/screens/WinScreen.h"
 
@@ -55,9 +56,13 @@ protected:
     TessalySDKSlim::StorageManager& Storage() { return *m_Managers.Storage; }
     Project::UI::Screen_Welcome& Welcome() { return Get<Project::UI::Screen_Welcome>("Welcome"); }
     Project::UI::Screen_Win& Win() { return Get<Project::UI::Screen_Win>("Win"); }
+    Project::UI::Screen_Lose& Lose() { return Get<Project::UI::Screen_Lose>("Lose"); }
 
     /// Plays the level to its end the way a goal does, then waits the real second until the win screen opens.
     void WinLevel();
+    /// Starts the level and fails it, offering a continue or not, then waits the real second until the lose
+    /// screen opens.
+    void FailLevel(bool offerContinue, TessalySDKSlim::GameoverState state = TessalySDKSlim::GameoverState::Fallen);
 
     engine::RecordingHaptics Haptics;
 
