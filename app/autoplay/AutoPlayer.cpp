@@ -9,9 +9,12 @@
 #include "gameplay/LevelController.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "state/StorageManager.h"
+#include "ui/screens/LoseScreen.h"
 #include "ui/screens/MenuManager.h"
+#include "ui/screens/WinScreen.h"
 
 namespace app {
 
@@ -23,6 +26,7 @@ namespace {
 constexpr std::string_view k_Welcome = "Screens/Welcome";
 constexpr std::string_view k_StartButton = "Screens/Welcome/TapToStart";
 constexpr std::string_view k_NextButton = "Screens/Win/Root/Next";
+constexpr std::string_view k_LoseRestartButton = "Screens/Lose/Root/Restart";
 constexpr std::string_view k_RestartButton = "IngameHUD/Restart/Button";
 /// Real seconds a level may take from the start tap to the winning ball.
 constexpr double k_LevelTime = 20;
@@ -32,8 +36,13 @@ constexpr double k_DragTime = 5;
 constexpr float k_TapInterval = 1;
 
 GameManager& game() { return *GameManager::Instance(); }
-bool winScreenOpen() {
-    return TessalySDKSlim::MenuManagerV1::MenuManagerBase::Instance()->IsScreenOpened("Screen_Win");
+template <class Screen>
+bool screenOpen() {
+    return TessalySDKSlim::MenuManagerV1::MenuManagerBase::Instance()->IsScreenOpened<Screen>();
+}
+bool winScreenOpen() { return screenOpen<Project::UI::Screen_Win>(); }
+bool failed() {
+    return game().GameState == eGameState::GamePreOver || game().GameState == eGameState::GameOver;
 }
 double now() { return engine::Time::RealtimeSinceStartup(); }
 
@@ -137,7 +146,7 @@ engine::Routine AutoPlayer::play() {
         }
 
         // A launcher that does not shoot by itself fires on a tap: the cannon takes it in every mode.
-        while (game().GameState != eGameState::Finished && now() < started + k_LevelTime) {
+        while (game().GameState != eGameState::Finished && !failed() && now() < started + k_LevelTime) {
             const Project::Core::BallShooter* shooter = game().LevelController->BallShooter.Get();
             if (!shooter || shooter->IsShooting()) {
                 co_await engine::NextFrame();
@@ -147,6 +156,18 @@ engine::Routine AutoPlayer::play() {
             co_await engine::NextFrame();
             Touches->Up();
             co_await engine::WaitForSecondsRealtime(k_TapInterval);
+        }
+        if (failed()) {
+            // The restart button shows after the continue offer's delay and pops in; a tap before misses it.
+            const engine::GameObject& restart = ui(k_LoseRestartButton);
+            while (!(screenOpen<Project::UI::Screen_Lose>() && restart.ActiveInHierarchy() &&
+                     restart.GetComponent<engine::Button>()->Interactable() && restart.GetTransform().LocalScale().x >= 1))
+                co_await engine::NextFrame();
+            report(level, name, "met the lose screen, restarting");
+            Touches->Down(ScreenCentre(ui(k_LoseRestartButton)));
+            co_await engine::NextFrame();
+            Touches->Up();
+            continue;
         }
         if (game().GameState != eGameState::Finished) {
             report(level, name, "no ball scored in time, restarting");

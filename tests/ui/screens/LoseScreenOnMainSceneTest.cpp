@@ -1,9 +1,11 @@
 // The lose screen in the real main scene, played headless: developer key 2 fails the level, the
 // lose screen opens a second later with no continue and its restart brings the welcome screen back
 // over the same level; a continue-able fall with offers available shows the countdown, and the
-// continue resumes the level. With DEFLECT_SCENARIO_SHOTS set, pictures of both are written.
+// continue resumes the level; the autoplayer meeting a lose screen restarts from it and says so.
+// With DEFLECT_SCENARIO_SHOTS set, pictures of the screen with and without the continue are written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,12 @@ protected:
         ASSERT_EQ(Game().GameState, eGameState::Playing);
     }
     void ExpectNoErrors() { EXPECT_EQ(test::UnexpectedErrors(Logs), std::vector<std::string>{}); }
+    /// Frames of 1/60 s until `done` holds or `seconds` have passed; whether it held.
+    template <class Condition>
+    bool RunUntil(Condition done, double seconds) {
+        for (int frame = 0; frame < seconds * 60 && !done(); ++frame) Step();
+        return done();
+    }
 };
 
 TEST_F(LoseScreenOnMainSceneTest, DeveloperKey2OpensTheLoseScreenAndRestartBringsTheWelcomeScreenBack) {
@@ -87,6 +95,27 @@ TEST_F(LoseScreenOnMainSceneTest, WithOffersAvailableTheContinueResumesTheLevel)
     EXPECT_EQ(Game().GameState, eGameState::Playing) << "the level goes on";
     EXPECT_EQ(Game().CurrContinueAmount, 1);
     EXPECT_EQ(LevelName(), level);
+    ExpectNoErrors();
+}
+
+TEST_F(LoseScreenOnMainSceneTest, TheAutoplayerRestartsFromALoseScreenAndSaysSo) {
+    std::FILE* progress = std::tmpfile();
+    ASSERT_NE(progress, nullptr);
+    auto& player = GetScene().CreateGameObject("AutoPlayer").AddComponent<app::AutoPlayer>();
+    player.Touches = &Touches();
+    player.Progress = progress;
+    ASSERT_TRUE(RunUntil([&] { return Game().GameState == eGameState::Playing; }, 5)) << "it started the level";
+    PressKey(engine::KeyCode::Alpha2);
+    ASSERT_TRUE(RunUntil([&] { return player.Done(); }, 120)) << "it plays on";
+    EXPECT_TRUE(player.Succeeded());
+
+    std::rewind(progress);
+    std::vector<std::string> lines;
+    for (char line[256]; std::fgets(line, sizeof line, progress);) lines.emplace_back(line);
+    std::fclose(progress);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Level 1 (Level_Tutorial): met the lose screen, restarting\n");
+    EXPECT_EQ(lines[1].rfind("Level 1 (Level_Tutorial): won in ", 0), 0u) << lines[1];
     ExpectNoErrors();
 }
 
