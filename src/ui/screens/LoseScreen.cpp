@@ -12,6 +12,7 @@
 #include "ui/animators/AnimatorBase.h"
 #include "ui/effects/GameObjectUtility.h"
 #include "ui/hud/HudSettings.h"
+#include "ui/screens/RewardOfferArming.h"
 
 namespace Project::UI {
 
@@ -76,7 +77,7 @@ void Screen_Lose::playEntryAnimation() {
         if (m_ContinueGrpRoot)
             entry.Append(engine::Tweens::Scale(*m_ContinueGrpRoot, engine::Math::k_One3, hud.ScaleInSpeed));
         // The continue button is armed as soon as its group's pop-in is built, not when it plays.
-        c_ReviveBtnCoroutine = StartRoutine(continueArming());
+        c_ReviveBtnCoroutine = StartRoutine(ArmRewardOffer(m_ContinueBtn, m_ContinueBtnRoot));
         entry.AppendInterval(hud.NoThanksBtnDelay);
     }
     if (TapToRestart) {
@@ -86,17 +87,6 @@ void Screen_Lose::playEntryAnimation() {
                              if (restart) Scaler::SetPulse(restart.Get(), true);
                          }));
     }
-}
-
-engine::Routine Screen_Lose::continueArming() {
-    if (m_ContinueBtn) m_ContinueBtn->SetInteractable(false);
-    // The group shows from the first frame; a fade reaches only what is shown.
-    co_await engine::WaitUntil([this] { return m_ContinueBtnRoot && m_ContinueBtnRoot->GetGameObject().ActiveInHierarchy(); });
-    GameObjectUtility::RectTransformFade(m_ContinueBtnRoot.Get(), k_DimmedAlpha, 0);
-    co_await engine::WaitUntil([] { return TessalySDKSlim::AdsManager::Instance()->IsRewardOfferAvailable(); });
-    Scaler::SetPulse(m_ContinueBtnRoot.Get(), true);
-    GameObjectUtility::RectTransformFade(m_ContinueBtnRoot.Get(), 1, 0);
-    if (m_ContinueBtn) m_ContinueBtn->SetInteractable(true);
 }
 
 void Screen_Lose::Update() {

@@ -24,8 +24,6 @@ namespace Project::UI {
 class Screen_Lose final : public TessalySDKSlim::MenuManagerV1::MenuScreenBase {
     DEFLECT_COMPONENT(Screen_Lose)
 public:
-    /// Alpha of the continue button's sub-tree while it is not armed.
-    static constexpr float k_DimmedAlpha = 0.5f;
     /// m_TimeNow when there is no offer: past every delay and duration.
     static constexpr float k_NoOfferTime = 99;
     static constexpr const char* k_FallenHeader = "YOU FELL!";
@@ -65,7 +63,6 @@ private:
     void onLevelFailed();
     void onLevelFailedNoContinue();
     void playEntryAnimation();
-    engine::Routine continueArming();
 
     engine::Ref<engine::RectTransform> m_HeaderRoot;
     engine::Ref<engine::UIText> m_HeaderText;

@@ -11,11 +11,11 @@
 #include "platform/text/Text.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/UITweens.h"
-#include "services/ads/AdsManager.h"
 #include "state/StorageManager.h"
 #include "ui/animators/AnimatorBase.h"
 #include "ui/effects/GameObjectUtility.h"
 #include "ui/hud/HudSettings.h"
+#include "ui/screens/RewardOfferArming.h"
 
 namespace Project::UI {
 
@@ -109,20 +109,11 @@ void Screen_Win::playEntryAnimation() {
     for (const engine::Ref<engine::RectTransform>& group : {m_HeaderRoot, m_RewardRoot, m_ClaimRoot})
         if (group) entry.Append(engine::Tweens::Scale(*group, engine::Math::k_One3, hud.ScaleInSpeed));
     // The offer is armed as soon as its pop-in is built, not when it plays.
-    c_ClaimBtnCoroutine = StartRoutine(claimArming());
+    c_ClaimBtnCoroutine = StartRoutine(ArmRewardOffer(m_ClaimBtn, m_ClaimRoot));
     entry.AppendInterval(hud.NoThanksBtnDelay);
     if (prompt) entry.Append(engine::Tweens::Fade(*prompt, 1.0f, hud.FadingInSpeed));
     // Live from the moment the screen opens, while the prompt is still invisible.
     if (TapToNext) TapToNext->SetInteractable(true);
-}
-
-engine::Routine Screen_Win::claimArming() {
-    if (m_ClaimBtn) m_ClaimBtn->SetInteractable(false);
-    GameObjectUtility::RectTransformFade(m_ClaimRoot.Get(), k_DimmedAlpha, 0);
-    co_await engine::WaitUntil([] { return TessalySDKSlim::AdsManager::Instance()->IsRewardOfferAvailable(); });
-    Scaler::SetPulse(m_ClaimRoot.Get(), true);
-    GameObjectUtility::RectTransformFade(m_ClaimRoot.Get(), 1, 0);
-    if (m_ClaimBtn) m_ClaimBtn->SetInteractable(true);
 }
 
 void Screen_Win::OnTapToNext() {
@@ -137,7 +128,7 @@ void Screen_Win::OnTapToNext() {
 void Screen_Win::ClaimBonus() {
     Scaler::SetPulse(m_ClaimRoot.Get(), false);
     if (m_ClaimBtn) m_ClaimBtn->SetInteractable(false);
-    GameObjectUtility::RectTransformFade(m_ClaimRoot.Get(), k_DimmedAlpha, 0);
+    GameObjectUtility::RectTransformFade(m_ClaimRoot.Get(), k_UnarmedOfferAlpha, 0);
     m_ViewedAds = true;
 
     auto paid = [this] {

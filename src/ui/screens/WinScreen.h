@@ -33,8 +33,6 @@ class Screen_Win final : public TessalySDKSlim::MenuManagerV1::MenuScreenBase {
     DEFLECT_COMPONENT(Screen_Win)
 public:
     static constexpr int k_FlyingCoins = 20;
-    /// Alpha of the offer's sub-tree while it is not armed.
-    static constexpr float k_DimmedAlpha = 0.5f;
     static constexpr const char* k_ClaimPlacement = "MultiplyCoinRewardVideo";
 
     engine::Ref<engine::RectTransform> Root;
@@ -65,7 +63,6 @@ private:
     /// Its catch on the bonus label; the label hides on levels without one.
     void showBonus(const BonusGoal* i_Basket);
     void playEntryAnimation();
-    engine::Routine claimArming();
     engine::UIText* promptLabel() const;
 
     engine::Ref<engine::RectTransform> m_RewardRoot;
