@@ -23,8 +23,8 @@
 #include "services/haptics/HapticManager.h"
 #include "state/StorageManager.h"
 #include "ui/hud/IngameHUD.h"
-#include "ui/screens/MenuManager.h"
 #include "ui/screens/LoseScreen.h"
+#include "ui/screens/MenuManager.h"
 #include "ui/screens/WinScreen.h"
 
 namespace TessalySDKSlim {
