@@ -4,9 +4,11 @@
 // keeps the first for the rest of the run.
 //
 // More than one asset of the type: the first (in asset path order) is used, after an error line.
-// None: an error line and no value; callers then go on without it.
+// None: an error line and no value; callers then go on without it. Both lines name the type in full,
+// with its namespaces ("TessalySDKSlim::GameSettings").
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/assets/AssetStore.h"
@@ -14,6 +16,15 @@
 #include "platform/log/Log.h"
 
 namespace TessalySDKSlim {
+
+/// The name of T with its namespaces, as the compiler spells it in a function signature.
+template <class T>
+std::string_view FullTypeName() {
+    const std::string_view signature = __PRETTY_FUNCTION__;  // "... [with T = ns::Type; ...]" or "... [T = ns::Type]"
+    const std::size_t start = signature.find("T = ") + 4;
+    const std::size_t end = signature.find_first_of(";]", start);
+    return signature.substr(start, end - start);
+}
 
 template <class T>
 class SingletonConfigAsset : public engine::ConfigAsset {
@@ -36,7 +47,7 @@ T* SingletonConfigAsset<T>::Instance() {
     if (!found.empty() && found.front()) s_Instance = found.front();
 
     const std::string prefix = "[SingletonConfigAsset] ";
-    const std::string typeName(T::k_TypeName);
+    const std::string typeName(FullTypeName<T>());
     if (found.size() > 1)
         engine::Log::Error(prefix + "You have more than 1 object of type - " + typeName + ". Choosing first.");
     else if (found.empty())

@@ -134,7 +134,7 @@ TEST_F(GameConfigTest, MalformedFileIsNamedAndTheStartStops) {
     EXPECT_EQ(load("malformed"), nullptr);
     EXPECT_TRUE(Logs.ContainsPrefix("GameConfig.json: malformed JSON: "));
     EXPECT_TRUE(Logs.Contains(engine::LogLevel::Error,
-                              "[SingletonConfigAsset] Something is wrong. Can't find the object - GameConfig. Make "
+                              "[SingletonConfigAsset] Something is wrong. Can't find the object - Project::Core::GameConfig. Make "
                               "sure it's on the Resources folder."));
     const std::vector<std::string> problems = GameConfig::StartupProblems();
     ASSERT_EQ(problems.size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(GameConfigTest, MalformedFileIsNamedAndTheStartStops) {
 
 TEST_F(GameConfigTest, NoAssetOfTheTypeGivesNone) {
     EXPECT_EQ(load("none"), nullptr);
-    EXPECT_TRUE(Logs.ContainsPrefix("[SingletonConfigAsset] Something is wrong. Can't find the object - GameConfig."));
+    EXPECT_TRUE(Logs.ContainsPrefix("[SingletonConfigAsset] Something is wrong. Can't find the object - Project::Core::GameConfig."));
     EXPECT_NE(GameSettings::Instance(), nullptr) << "other types in the folder are unaffected";
 }
 
@@ -151,7 +151,7 @@ TEST_F(GameConfigTest, SeveralAssetsOfTheTypeUseTheFirstInPathOrder) {
     GameConfig* config = load("duplicate");
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(Logs.Contains(engine::LogLevel::Error,
-                              "[SingletonConfigAsset] You have more than 1 object of type - GameConfig. Choosing first."));
+                              "[SingletonConfigAsset] You have more than 1 object of type - Project::Core::GameConfig. Choosing first."));
     EXPECT_EQ(config->HUD.MaxBulletToShow, 5) << "GameConfig.json sorts before GameConfigCopy.json";
     Logs.Clear();
     GameConfig::Instance();
