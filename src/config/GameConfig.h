@@ -23,7 +23,6 @@ namespace Project::Core {
 enum class eLayers : int { Default = 0, Ball = 10, Dynamics = 11 };
 /// Element type of the trigger checks' tag filter; this game names no tags.
 enum class eTags : int {};
-enum class ePoolType : int { PerProject = 0 };
 
 /// How balls are launched.
 enum class InputType : int { TapToThrow = 0, ThrowOnRelease = 1, ConstantShooting = 2 };
