@@ -2,6 +2,7 @@
 
 #include "config/GameSettings.h"
 #include "config/RemoteSettingsManager.h"
+#include "core/SplashScreenManager.h"
 #include "gameplay/GameManager.h"
 #include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
@@ -9,6 +10,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/haptics/HapticManager.h"
 #include "state/StorageManager.h"
+#include "ui/rateus/RateUsPopUp.h"
 
 namespace TessalySDKSlim {
 
@@ -22,6 +24,8 @@ void fillIfEmpty(engine::Ref<T>& field, const engine::GameObject& owner) {
 }
 }  // namespace
 
+void InteractionManager::Describe(engine::Fields& f) { f("RateUsPopup", RateUsPopup); }
+
 void ManagersBase::OnAwakeEvent() {
     Singleton::OnAwakeEvent();
     if (const GameSettings* settings = GameSettings::Instance()) engine::Log::SetEnabled(settings->General.IsDebugEnabled);
@@ -29,6 +33,7 @@ void ManagersBase::OnAwakeEvent() {
 
 void ManagersBase::Reset() {
     const engine::GameObject& owner = GetGameObject();
+    fillIfEmpty(SplashScreen, owner);
     fillIfEmpty(Ads, owner);
     fillIfEmpty(Analytics, owner);
     fillIfEmpty(RemoteSettings, owner);
@@ -40,7 +45,7 @@ void ManagersBase::Reset() {
 
 void ManagersBase::Describe(engine::Fields& f) {
     Singleton::Describe(f);
-    f("IsHapticEnabled", IsHapticEnabled)("Ads", Ads)("Analytics", Analytics)("RemoteSettings", RemoteSettings)(
+    f("IsHapticEnabled", IsHapticEnabled)("SplashScreen", SplashScreen)("Ads", Ads)("Analytics", Analytics)("RemoteSettings", RemoteSettings)(
         "Storage", Storage)("GameManager", GameManager)("HapticManager", HapticManager)(
         "InteractionManager", InteractionManager);
 }

@@ -13,6 +13,7 @@ class StorageManager;
 class GameManager;
 class HapticManager;
 class RateUsPopUp;
+class SplashScreenManager;
 class Managers;
 
 /// Holder of the rate-us popup, reached as Managers::Instance()->InteractionManager->RateUsPopup.
@@ -20,12 +21,15 @@ class InteractionManager : public engine::Component {
     DEFLECT_COMPONENT(InteractionManager)
 public:
     engine::Ref<RateUsPopUp> RateUsPopup;
+
+    void Describe(engine::Fields& f) override;
 };
 
 class ManagersBase : public Singleton<Managers> {
 public:
     /// Master switch for haptics; every haptic call also needs the persisted IsVibrationOn.
     bool IsHapticEnabled = false;
+    engine::Ref<TessalySDKSlim::SplashScreenManager> SplashScreen;
     engine::Ref<TessalySDKSlim::AdsManager> Ads;
     engine::Ref<TessalySDKSlim::AnalyticsManager> Analytics;
     engine::Ref<TessalySDKSlim::RemoteSettingsManager> RemoteSettings;

@@ -14,6 +14,7 @@
 #include "platform/sdk/GameAnalytics.h"
 #include "platform/text/Text.h"
 #include "state/StorageManager.h"
+#include "ui/rateus/RateUsPopUp.h"
 
 namespace TessalySDKSlim {
 
@@ -289,7 +290,10 @@ void AnalyticsManagerBase::LogLevelProgress(const std::vector<::TessalySDKSlim::
 }
 
 // The rate-us popup is offered on its configured levels at its configured moment.
-void AnalyticsManagerBase::tryShowRateUs(ePopupMode /*i_Mode*/) {}
+void AnalyticsManagerBase::tryShowRateUs(ePopupMode i_Mode) {
+    const InteractionManager* interaction = Managers::Instance()->InteractionManager.Get();
+    if (interaction && interaction->RateUsPopup) interaction->RateUsPopup->TryShowRateUsOnSpecificLevel(CurrentLevel(), i_Mode);
+}
 
 // ---- launch ----
 
