@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/Managers.h"
+#include "core/SplashScreenManager.h"
 #include "gameplay/BallShooter.h"
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/GameManager.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "state/StorageManager.h"
+#include "ui/rateus/RateUsPopUp.h"
 #include "ui/screens/LoseScreen.h"
 #include "ui/screens/MenuManager.h"
 #include "ui/screens/WinScreen.h"
@@ -28,6 +31,7 @@ constexpr std::string_view k_StartButton = "Screens/Welcome/TapToStart";
 constexpr std::string_view k_NextButton = "Screens/Win/Root/Next";
 constexpr std::string_view k_LoseRestartButton = "Screens/Lose/Root/Restart";
 constexpr std::string_view k_RestartButton = "IngameHUD/Restart/Button";
+constexpr std::string_view k_RateUsLater = "RateUs/Canvas/Panel/Later";
 /// Real seconds a level may take from the start tap to the winning ball.
 constexpr double k_LevelTime = 20;
 /// Seconds of dragging one obstacle before it moves on.
@@ -45,6 +49,14 @@ bool failed() {
     return game().GameState == eGameState::GamePreOver || game().GameState == eGameState::GameOver;
 }
 double now() { return engine::Time::RealtimeSinceStartup(); }
+bool splashRunning() {
+    const TessalySDKSlim::SplashScreenManager* splash = TessalySDKSlim::Managers::Instance()->SplashScreen.Get();
+    return splash && !splash->IsFinished;
+}
+bool rateUsShowing() {
+    const TessalySDKSlim::InteractionManager* interaction = TessalySDKSlim::Managers::Instance()->InteractionManager.Get();
+    return interaction && interaction->RateUsPopup && interaction->RateUsPopup->IsShowing();
+}
 
 }  // namespace
 
@@ -119,6 +131,9 @@ void AutoPlayer::report(int level, const std::string& name, const std::string& o
 engine::Routine AutoPlayer::play() {
     const float step = 8 * Touches->ScreenSize().x / 1080;  // a finger's pace: 8 pixels a frame at 1080 wide
     int tries = 0;
+    std::string met;  // what the level met besides its own play, for its line
+    if (splashRunning()) met += "; waited for the splash";
+    while (splashRunning()) co_await engine::NextFrame();
     while (m_Won < Levels && tries < Tries) {
         ++tries;
         while (!(ui(k_Welcome).ActiveInHierarchy() && game().LevelController && game().GameState == eGameState::Idle))
@@ -179,6 +194,13 @@ engine::Routine AutoPlayer::play() {
         const double won = now() - started;
         while (!winScreenOpen()) co_await engine::NextFrame();
         co_await engine::WaitForSecondsRealtime(1.0f);
+        if (rateUsShowing()) {  // asked on a win: "later", as most players answer
+            Touches->Down(ScreenCentre(ui(k_RateUsLater)));
+            co_await engine::NextFrame();
+            Touches->Up();
+            while (rateUsShowing()) co_await engine::NextFrame();
+            met += "; rate-us popup answered later";
+        }
         Touches->Down(ScreenCentre(ui(k_NextButton)));
         co_await engine::NextFrame();
         Touches->Up();
@@ -188,7 +210,8 @@ engine::Routine AutoPlayer::play() {
         char outcome[64];
         std::snprintf(outcome, sizeof outcome, "won in %.1f s; %d coins", won,
                       TessalySDKSlim::StorageManager::Instance()->CoinStash());
-        report(level, name, outcome);
+        report(level, name, outcome + met);
+        met.clear();
     }
     m_Done = true;
 }

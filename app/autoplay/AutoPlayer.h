@@ -1,8 +1,9 @@
 #pragma once
-// AutoPlayer: plays the game by itself with scripted touches, as a player would: it taps the
-// welcome screen, drags every obstacle onto its target pose (pressing it first, turning back when
-// a step took it further away), waits for the win screen and taps next. A level not won within
-// its time is restarted from the in-game HUD; a failed level from the lose screen's restart button.
+// AutoPlayer: plays the game by itself with scripted touches, as a player would: it waits for the
+// splash to finish, taps the welcome screen, drags every obstacle onto its target pose (pressing it
+// first, turning back when a step took it further away), waits for the win screen, answers the
+// rate-us popup "later" when it asks, and taps next. A level not won within its time is restarted
+// from the in-game HUD; a failed level from the lose screen's restart button.
 // One progress line per level try on standard output, saying what it met.
 //
 // Used by `deflect --headless --autoplay N`; its small helpers serve the scenario tests too.

@@ -474,6 +474,7 @@ TEST_F(MainSceneScenarioTest, TheBonusBasketKeepsTheBallsAimedAtItAndTheWinScree
     EXPECT_EQ(label("Screens/Win/Root/Reward/Amount"), "+" + std::to_string(total) + " <sprite name=\"coin_icon\">")
         << "the reward shown holds the bonus";
     const int before = storage().CoinStash();
+    tap(centreOf("RateUs/Canvas/Panel/Later"));  // the bonus level is reported as level 6, where the game asks for a rating
     tapNext();
     EXPECT_EQ(storage().CoinStash(), before + total) << "next pays the level's reward and the bonus";
     expectNoUnexpectedErrors();
