@@ -68,6 +68,7 @@ public:
     void Set(const char* name, const Matrix4& m) const { glUniformMatrix4fv(At(name), 1, GL_FALSE, glm::value_ptr(m)); }
     void Set(const char* name, const Vector3& v) const { glUniform3fv(At(name), 1, glm::value_ptr(v)); }
     void Set(const char* name, const Vector2& v) const { glUniform2fv(At(name), 1, glm::value_ptr(v)); }
+    void Set(const char* name, const Vector4& v) const { glUniform4fv(At(name), 1, glm::value_ptr(v)); }
     void Set(const char* name, const Color& c) const { glUniform3f(At(name), c.r, c.g, c.b); }
     void Set(const char* name, float f) const { glUniform1f(At(name), f); }
     void Set(const char* name, int i) const { glUniform1i(At(name), i); }
@@ -638,6 +639,9 @@ void GLRenderer::Impl::DrawUI(const UIDrawList& list, PixelSize size) {
     for (const UIDrawCommand& c : list.Commands) {
         if (c.IndexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, TextureFor(c.Texture));
+        UI.Set("uPanRegion", c.Pan.Region);
+        UI.Set("uPanScale", c.Pan.Scale);
+        UI.Set("uPanOffset", c.Pan.Offset);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.IndexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.FirstIndex) * sizeof(std::uint32_t)));
     }

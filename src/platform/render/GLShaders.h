@@ -248,7 +248,17 @@ in vec2 vUV;
 in vec4 vTint;
 out vec4 oColor;
 uniform sampler2D uTexture;
-void main() { oColor = texture(uTexture, vUV) * vTint; }
+uniform vec4 uPanRegion;  // no size: the texture is not scrolled
+uniform vec2 uPanScale;
+uniform vec2 uPanOffset;
+void main() {
+    vec2 uv = vUV;
+    if (uPanRegion.z > 0.0) {
+        vec2 local = (vUV - uPanRegion.xy) / uPanRegion.zw;
+        uv = uPanRegion.xy + fract(local * uPanScale + uPanOffset) * uPanRegion.zw;
+    }
+    oColor = texture(uTexture, uv) * vTint;
+}
 )";
 
 }  // namespace engine::glsl

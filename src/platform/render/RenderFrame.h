@@ -80,6 +80,8 @@ struct FrameStats {
     int MeshInstances = 0;
     int Particles = 0;
     int Views = 0;
+    /// UI draw calls that scroll their texture (a UVPan).
+    int ScrolledUIDraws = 0;
 };
 
 }  // namespace engine

@@ -111,6 +111,7 @@ FrameStats CountPlan(const RenderFrame& frame, const RenderPlan& plan) {
             if (c.IndexCount > 0) {
                 ++stats.DrawCalls;
                 stats.Triangles += c.IndexCount / 3;
+                if (c.Pan.Active()) ++stats.ScrolledUIDraws;
             }
     return stats;
 }

@@ -114,6 +114,7 @@ const UIDrawList& CanvasSystem::BuildDrawList() {
     // UVs were written in atlas pixels: the atlas may have grown while glyphs were baked.
     const Vector2 size{m_Atlas.Handle().Width, m_Atlas.Handle().Height};
     for (UIVertex& v : m_DrawList.Vertices) v.UV /= size;
+    for (UIDrawCommand& c : m_DrawList.Commands) c.Pan.Region /= Vector4(size, size);
     return m_DrawList;
 }
 

@@ -44,8 +44,8 @@ public:
     /// Screen pixels per local unit (the larger of the two axes).
     float PixelsPerUnit() const { return m_PixelsPerUnit; }
     /// A quad from local corners (bottom-left, bottom-right, top-right, top-left) and their atlas
-    /// pixel coordinates.
-    void Quad(const Vector2 (&corners)[4], const Vector2 (&atlasPixels)[4], const Color& color);
+    /// pixel coordinates; `pan` (its region in atlas pixels) scrolls the texture inside the quad.
+    void Quad(const Vector2 (&corners)[4], const Vector2 (&atlasPixels)[4], const Color& color, const UVPan& pan = {});
     /// Triangles (points[0], points[i], points[i + 1]) around the first point.
     void Fan(const std::vector<Vector2>& points, const std::vector<Vector2>& atlasPixels, const Color& color);
 

@@ -59,8 +59,18 @@ void UIImage::simple(UIGeometry& out, const Sprite& sprite, const Rect& rect) {
     const float drawn = std::max(rect.Size.x / sprite.Size.x, rect.Size.y / sprite.Size.y) * out.PixelsPerUnit();
     const AtlasRegion& r = sprite.LevelFor(drawn);
     const Vector2 min = rect.Min, max = rect.Max();
-    out.Quad({{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}},
-             {atlasPoint(r, {0, 0}), atlasPoint(r, {1, 0}), atlasPoint(r, {1, 1}), atlasPoint(r, {0, 1})}, m_Color);
+    const Vector2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+    if (m_UVOffset == Vector2{0, 0} && m_UVScale == Vector2{1, 1}) {
+        out.Quad(corners, {atlasPoint(r, {0, 0}), atlasPoint(r, {1, 0}), atlasPoint(r, {1, 1}), atlasPoint(r, {0, 1})},
+                 m_Color);
+        return;
+    }
+    // Half a texel in from the edges, so wrapping never samples the neighbours in the atlas.
+    const Vector2 corner{static_cast<float>(r.X) + 0.5f, static_cast<float>(r.Y) + 0.5f};
+    const Vector2 size{std::max(static_cast<float>(r.Width) - 1, 1.0f), std::max(static_cast<float>(r.Height) - 1, 1.0f)};
+    const UVPan pan{{corner.x, corner.y, size.x, size.y}, m_UVScale, m_UVOffset};
+    const Vector2 top = corner, bottom = corner + Vector2{0, size.y};
+    out.Quad(corners, {bottom, bottom + Vector2{size.x, 0}, top + Vector2{size.x, 0}, top}, m_Color, pan);
 }
 
 void UIImage::sliced(UIGeometry& out, const Sprite& sprite, const Rect& rect) {

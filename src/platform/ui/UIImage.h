@@ -6,6 +6,8 @@
 //   divided by PixelsPerUnitMultiplier) and shrink together when the rectangle is smaller.
 // - Filled: radial fill over 360 degrees from FillOrigin, clockwise or not; FillAmount 0..1.
 // An empty sprite name draws the plain colour; an unknown one is reported once and drawn plain.
+// A simple image can scroll its sprite (SetUVPan): the sprite repeats UVScale times across the
+// rectangle and is shifted by UVOffset sprite widths and heights, wrapping round inside the sprite.
 #include "platform/ui/Graphic.h"
 
 namespace engine {
@@ -34,6 +36,14 @@ class UIImage : public Graphic {
     /// Clamped to 0..1.
     void SetFillAmount(float amount);
 
+    const Vector2& UVOffset() const { return m_UVOffset; }
+    const Vector2& UVScale() const { return m_UVScale; }
+    /// Scrolling of a Simple image's sprite; offset (0, 0) with scale (1, 1) draws it plainly.
+    void SetUVPan(const Vector2& offset, const Vector2& scale) {
+        m_UVOffset = offset;
+        m_UVScale = scale;
+    }
+
     void Populate(UIGeometry& out, UIAtlas& atlas) override;
     void Describe(Fields& f) override;
 
@@ -42,6 +52,8 @@ private:
     void sliced(UIGeometry& out, const Sprite& sprite, const Rect& rect);
     void filled(UIGeometry& out, const Sprite& sprite, const Rect& rect);
     float m_FillAmount = 1;
+    Vector2 m_UVOffset{0, 0};
+    Vector2 m_UVScale{1, 1};
 };
 
 }  // namespace engine

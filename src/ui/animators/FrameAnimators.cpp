@@ -109,3 +109,22 @@ void TransformRotator::Describe(engine::Fields& f) {
     f("m_RotationsPerMinute", m_RotationsPerMinute)("m_IsCounterClockWise", m_IsCounterClockWise)(
         "m_RotationAxis", m_RotationAxis);
 }
+
+namespace TessalySDKSlim {
+
+DEFLECT_REGISTER_COMPONENT(UVPanner);
+
+void UVPanner::Start() {
+    if (Image) Image->SetUVPan(m_UVs, UVScale);
+}
+
+void UVPanner::Update() {
+    m_UVs += UVPanDirection * (AnimationSpeed * engine::Time::DeltaTime());
+    if (Image) Image->SetUVPan(m_UVs, UVScale);
+}
+
+void UVPanner::Describe(engine::Fields& f) {
+    f("AnimationSpeed", AnimationSpeed)("UVPanDirection", UVPanDirection)("UVScale", UVScale)("Image", Image);
+}
+
+}  // namespace TessalySDKSlim

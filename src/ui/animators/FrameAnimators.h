@@ -1,7 +1,8 @@
 #pragma once
 // Animators that work every frame or with a tween of their own, outside the AnimatorBase family:
-// an endless bob (TransformYoyo) and constant-speed rotations. Rotations are about the object's
-// own axes, in degrees, times the frame time of the callback they run in.
+// an endless bob (TransformYoyo), constant-speed rotations and a scrolling texture (UVPanner).
+// Rotations are about the object's own axes, in degrees, times the frame time of the callback they
+// run in.
 #include "core/CallbackList.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
@@ -84,6 +85,29 @@ private:
     bool m_IsCounterClockWise = false;
     RotationAxis m_RotationAxis = RotationAxis::X;
 };
+
+namespace TessalySDKSlim {
+
+/// Scrolls the sprite of a UI image (Image): from its first frame the sprite repeats UVScale times
+/// across the image, and every frame it moves on by UVPanDirection x AnimationSpeed x frame time,
+/// in sprite widths and heights. The offset is never wrapped; the drawing wraps the sprite round.
+class UVPanner final : public engine::Component {
+    DEFLECT_COMPONENT(UVPanner)
+public:
+    float AnimationSpeed = 0;
+    engine::Vector2 UVPanDirection{0, 0};
+    engine::Vector2 UVScale{1, 1};
+    engine::Ref<engine::UIImage> Image;
+
+    void Start() override;
+    void Update() override;
+    void Describe(engine::Fields& f) override;
+
+private:
+    engine::Vector2 m_UVs{0, 0};  // the offset so far
+};
+
+}  // namespace TessalySDKSlim
 
 template <>
 inline const std::vector<std::pair<TessalySDKSlim::eUpdateType, std::string_view>>

@@ -7,6 +7,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/random/Random.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TransformTweens.h"
@@ -36,7 +37,7 @@ constexpr float k_CountSecondsPerUnit = 0.45f;
 const Vector3 k_PressPunch{0.2f, 0.2f, 0.2f};
 
 /// Kills what the element has as target or as id, without completing it.
-void killElementTweens(const Graphic& element) {
+void killElementTweens(const Object& element) {
     TweenEngine& tweens = TweenEngine::Current();
     tweens.KillTarget(element);
     tweens.Kill(TweenId(element));
@@ -190,6 +191,24 @@ void GameObjectUtility::FadeInBackdrop(const RectTransform* i_Root, float i_Dura
     if (!i_Root) return;
     if (UIImage* backdrop = i_Root->GetGameObject().GetComponentInChildren<UIImage>())
         Tweens::Fade(*backdrop, backdrop->Alpha(), i_Duration).From(0.0f).SetUpdate(true);
+}
+
+void GameObjectUtility::TransformFade(Transform* i_Transform, float i_EndValue, float i_Duration) {
+    if (!i_Transform) return;
+    for (MeshRenderer* mesh : i_Transform->GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
+        killElementTweens(*mesh);
+        Tweens::To(
+            *mesh, [](MeshRenderer& m) { return m.GetMaterial().BaseColor.a; },
+            [](MeshRenderer& m, float alpha) { m.GetMaterial().BaseColor.a = alpha; }, i_EndValue, i_Duration)
+            .SetUpdate(true)
+            .SetId(TweenId(*mesh));
+    }
+}
+
+void GameObjectUtility::KillTween(Transform* i_Transform) {
+    if (!i_Transform) return;
+    for (MeshRenderer* mesh : i_Transform->GetGameObject().GetComponentsInChildren<MeshRenderer>())
+        killElementTweens(*mesh);
 }
 
 bool GameObjectUtility::IsScaleMagnitudeEqualTo(const RectTransform& i_Rect, float i_Target) {

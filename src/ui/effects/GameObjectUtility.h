@@ -66,6 +66,11 @@ public:
     /// The first active image under `i_Root` (a screen's backdrop) fades in from alpha 0 to its authored
     /// alpha over `i_Duration` seconds. Nothing for a null rectangle or one without an image.
     static void FadeInBackdrop(const engine::RectTransform* i_Root, float i_Duration);
+    /// Every mesh renderer of the 3D sub-tree to alpha `i_EndValue` of its base colour over `i_Duration`
+    /// seconds, with the same conventions (the renderer is the element). Nothing for a null transform.
+    static void TransformFade(engine::Transform* i_Transform, float i_EndValue, float i_Duration);
+    /// Kills, uncompleted, the tweens of every mesh renderer of the 3D sub-tree.
+    static void KillTween(engine::Transform* i_Transform);
     /// Whether the product of the local scale's x, y and z is exactly `i_Target`.
     static bool IsScaleMagnitudeEqualTo(const engine::RectTransform& i_Rect, float i_Target);
 

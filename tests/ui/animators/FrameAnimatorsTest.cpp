@@ -1,4 +1,4 @@
-// The free-standing animators: the endless bob and the constant-speed rotators.
+// The free-standing animators: the endless bob, the constant-speed rotators and the scrolling sprite.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "platform/assets/Template.h"
 #include "platform/math/Math.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/UI.h"
 #include "support/GameFixture.h"
 #include "ui/animators/FrameAnimators.h"
 
@@ -89,6 +90,22 @@ TEST_F(FrameAnimatorsTest, SixtyTurnsAMinuteIsAFullTurnASecond) {
     engine::GameObject& go = Build(R"({"components": [{"type": "TransformRotator", "m_RotationsPerMinute": 60, "m_RotationAxis": "Y"}]})");
     RunFor(0.25);
     EXPECT_NEAR(Degrees(go.GetTransform(), 1), 90, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameAnimatorsTest, UVPannerRepeatsFromItsFirstFrameAndScrollsWithoutWrapping) {
+    engine::GameObject& go = Build(R"({"rect": {}, "components": [{"type": "UIImage", "Sprite": "light_beams"},
+        {"type": "UVPanner", "AnimationSpeed": 0.5, "UVPanDirection": [1, -2], "UVScale": [3, 1], "Image": ""}]})");
+    const auto& image = *go.GetComponent<engine::UIImage>();
+    Step(0.25);
+    EXPECT_EQ(image.UVScale(), (engine::Vector2{3, 1}));
+    EXPECT_NEAR(image.UVOffset().x, 0.125f, 1e-5f) << "direction x speed x frame time, from the first frame";
+    RunFor(3.75);
+    EXPECT_NEAR(image.UVOffset().x, 2.0f, 1e-4f) << "past a whole sprite, not wrapped";
+    EXPECT_NEAR(image.UVOffset().y, -4.0f, 1e-4f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/Managers.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/UI.h"
@@ -291,6 +292,31 @@ TEST_F(FadeTest, NothingToFadeInAMissingOrInactiveSubTree) {
     EXPECT_EQ(Alphas(), All(1)) << "a fade of 0 s waits for the next tween update";
     Step();
     EXPECT_EQ(Alphas(), All(0));
+}
+
+TEST_F(FadeTest, TransformFadeMovesTheMeshesOfTheActiveSubTreeAndKillTweenStopsThem) {
+    GameObject& prop = GetScene().CreateGameObject("Prop");
+    auto& body = prop.AddComponent<engine::MeshRenderer>();
+    GameObject& hidden = GetScene().CreateGameObject("Hidden", &prop.GetTransform());
+    auto& hiddenMesh = hidden.AddComponent<engine::MeshRenderer>();
+    hidden.SetActive(false);
+    auto alpha = [](const engine::MeshRenderer& m) { return m.GetMaterial().BaseColor.a; };
+
+    engine::Time::SetTimeScale(0.1f);
+    GameObjectUtility::TransformFade(&prop.GetTransform(), 0, 2.0f);
+    RunFor(1.0);
+    EXPECT_NEAR(alpha(body), 0.25f, 0.05f) << "halfway on real time, with the default ease";
+    GameObjectUtility::TransformFade(&prop.GetTransform(), 1, 0.5f);
+    RunFor(0.25);
+    GameObjectUtility::KillTween(&prop.GetTransform());
+    const float stopped = alpha(body);
+    EXPECT_TRUE(stopped > 0.25f && stopped < 1) << "the second fade replaced the first: " << stopped;
+    RunFor(1.0);
+    EXPECT_FLOAT_EQ(alpha(body), stopped) << "killed where it was";
+    EXPECT_FLOAT_EQ(alpha(hiddenMesh), 1) << "inactive descendants are left alone";
+    EXPECT_EQ(engine::TweenEngine::Current().LiveCount(), 0);
+    GameObjectUtility::TransformFade(nullptr, 0, 1);
+    GameObjectUtility::KillTween(nullptr);
 }
 
 // ---- press feedback ----
