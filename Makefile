@@ -24,11 +24,11 @@ test: build
 bench: build
 	@./scripts/run-benchmarks.sh $(BUILD)
 
-# The main-scene scenario drawn offscreen, a PNG at each moment worth seeing, into $(BUILD)/screenshots/.
+# The main-scene scenarios (levels, the gift window) drawn offscreen, a PNG at each moment worth seeing, into $(BUILD)/screenshots/.
 screenshots: build
 	@rm -rf $(BUILD)/screenshots
 	@cd $(BUILD) && DEFLECT_SCENARIO_SHOTS=$(CURDIR)/$(BUILD)/screenshots SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-		./tests/test_gameplay --gtest_filter='MainSceneScenarioTest.Levels*' --gtest_brief=1
+		./tests/test_gameplay --gtest_filter='MainSceneScenarioTest.Levels*:GiftWindowScenarioTest.*' --gtest_brief=1
 
 # Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder. The tests
 # that draw with OpenGL run without leak checks: the driver leaks at exit from a library it has

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/Managers.h"
 #include "core/SplashScreenManager.h"
@@ -32,6 +33,10 @@ constexpr std::string_view k_NextButton = "Screens/Win/Root/Next";
 constexpr std::string_view k_LoseRestartButton = "Screens/Lose/Root/Restart";
 constexpr std::string_view k_RestartButton = "IngameHUD/Restart/Button";
 constexpr std::string_view k_RateUsLater = "RateUs/Canvas/Panel/Later";
+constexpr std::string_view k_GiftWindow = "RewardWindow/Canvas/Root";
+constexpr std::string_view k_GiftGet = "RewardWindow/Canvas/Root/Get/Button";
+constexpr std::string_view k_GiftClaim = "RewardWindow/Canvas/Root/Claim/Button";
+constexpr std::string_view k_GiftLose = "RewardWindow/Canvas/Root/Lose/Button";
 /// Real seconds a level may take from the start tap to the winning ball.
 constexpr double k_LevelTime = 20;
 /// Seconds of dragging one obstacle before it moves on.
@@ -205,6 +210,25 @@ engine::Routine AutoPlayer::play() {
         co_await engine::NextFrame();
         Touches->Up();
         while (winScreenOpen()) co_await engine::NextFrame();
+        // After a gift level the gift window: the chest opened and claimed when offered, else "LOSE IT".
+        if (ui(k_GiftWindow).ActiveInHierarchy()) {
+            const int before = TessalySDKSlim::StorageManager::Instance()->CoinStash();
+            co_await engine::WaitForSecondsRealtime(1.0f);  // it fades in and arms its offer
+            const bool offered = ui(k_GiftGet).GetComponent<engine::Button>()->Interactable();
+            for (const std::string_view button : offered ? std::vector{k_GiftGet, k_GiftClaim} : std::vector{k_GiftLose}) {
+                const auto ready = [this, button] {
+                    const engine::GameObject& target = ui(button);
+                    return target.ActiveInHierarchy() && target.GetComponent<engine::Button>()->Interactable();
+                };
+                while (!ready()) co_await engine::NextFrame();
+                Touches->Down(ScreenCentre(ui(button)));
+                co_await engine::NextFrame();
+                Touches->Up();
+            }
+            while (ui(k_GiftWindow).ActiveInHierarchy()) co_await engine::NextFrame();
+            const int paid = TessalySDKSlim::StorageManager::Instance()->CoinStash() - before;
+            met += offered ? "; gift chest opened, +" + std::to_string(paid) + " coins" : "; gift lost";
+        }
         ++m_Won;
         tries = 0;
         char outcome[64];

@@ -2,8 +2,9 @@
 // AutoPlayer: plays the game by itself with scripted touches, as a player would: it waits for the
 // splash to finish, taps the welcome screen, drags every obstacle onto its target pose (pressing it
 // first, turning back when a step took it further away), waits for the win screen, answers the
-// rate-us popup "later" when it asks, and taps next. A level not won within its time is restarted
-// from the in-game HUD; a failed level from the lose screen's restart button.
+// rate-us popup "later" when it asks, and taps next; after a gift level it opens and claims the gift
+// chest when the offer is there, else leaves through "LOSE IT". A level not won within its time is
+// restarted from the in-game HUD; a failed level from the lose screen's restart button.
 // One progress line per level try on standard output, saying what it met.
 //
 // Used by `deflect --headless --autoplay N`; its small helpers serve the scenario tests too.

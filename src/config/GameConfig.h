@@ -19,8 +19,9 @@
 
 namespace Project::Core {
 
-/// Physics layer numbers; templates name them ("layer": "Dynamics").
-enum class eLayers : int { Default = 0, Ball = 10, Dynamics = 11 };
+/// Physics layer numbers; templates name them ("layer": "Dynamics"). Gift: the reward window's 3D scene,
+/// seen only by the window's camera.
+enum class eLayers : int { Default = 0, Ball = 10, Dynamics = 11, Gift = 20 };
 /// Element type of the trigger checks' tag filter; this game names no tags.
 enum class eTags : int {};
 
@@ -241,4 +242,5 @@ template <>
 inline const std::vector<std::pair<Project::Core::eLayers, std::string_view>>
     engine::EnumNames<Project::Core::eLayers>{{Project::Core::eLayers::Default, "Default"},
                                               {Project::Core::eLayers::Ball, "Ball"},
-                                              {Project::Core::eLayers::Dynamics, "Dynamics"}};
+                                              {Project::Core::eLayers::Dynamics, "Dynamics"},
+                                              {Project::Core::eLayers::Gift, "Gift"}};

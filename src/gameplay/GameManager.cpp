@@ -25,6 +25,7 @@
 #include "ui/hud/IngameHUD.h"
 #include "ui/screens/LoseScreen.h"
 #include "ui/screens/MenuManager.h"
+#include "ui/hud/RewardWindow.h"
 #include "ui/screens/WinScreen.h"
 
 namespace TessalySDKSlim {
@@ -95,6 +96,17 @@ engine::Routine fogTowards(float target) {
             engine::Math::MoveTowards(settings.FogDensity, target, GameManager::k_FogSpeed * engine::Time::DeltaTime());
         co_await engine::NextFrame();
     }
+}
+
+/// The post-level sequence: the reward window after a gift level, then the next level.
+engine::Routine goNext(GameManager* self) {
+    if (isMultipleOf(self->CurrentLevel, GameConfig::Instance()->GamePlay.NLevelForGifts)) {
+        self->ShowRewardWindow();
+        const engine::Ref<Project::UI::RewardWindow> window = self->RewardWindow;
+        auto closed = [window] { return !window || window->Closed; };
+        if (window) co_await engine::WaitUntil(closed);
+    }
+    self->ResetGame();
 }
 
 engine::Routine bulletTime(GameManager* self) {
@@ -269,6 +281,7 @@ void GameManager::LevelContinue() {
 // ---- between levels ----
 
 void GameManager::ResetGame() {
+    StopRoutine(c_GoNext);
     endSlowMotion();
     GameManagerBase::ResetGame();
 }
@@ -285,7 +298,13 @@ void GameManager::endSlowMotion() {
 
 void GameManager::GoNext(bool) {
     // The persisted level was raised on completion, so the reset loads the next level.
-    ResetGame();
+    StopRoutine(c_GoNext);
+    c_GoNext = StartRoutine(goNext(this));
+}
+
+void GameManager::ShowRewardWindow() {
+    RewardWindow = GetGameObject().GetScene().FindObjectOfType<Project::UI::RewardWindow>();
+    if (RewardWindow) RewardWindow->SetActive(true);
 }
 
 void GameManager::RestartLevel() {

@@ -10,8 +10,9 @@
 // - One real-time second after a level ends the win screen opens (and the persisted level rises)
 //   or the lose screen opens. These are real-time delayed calls of the tween engine, so every reset
 //   (which kills all tweens) cancels them.
-// - GoNext, called by the win screen, resets the game, which loads the next level. (The reward
-//   window that should interrupt this after every NLevelForGifts-th level is not in the game yet.)
+// - GoNext, called by the win screen, resets the game, which loads the next level; after every
+//   NLevelForGifts-th level it first opens the reward window and waits until that has closed. A reset
+//   from elsewhere while it waits supersedes it.
 // - A restart counts a failed attempt and reloads the same level; bullet time slows the game for
 //   1.25 real seconds.
 #include <functional>
@@ -26,6 +27,9 @@ class PlayerController;
 }  // namespace Project::Core
 namespace Project::Util {
 class CameraBehaviour;
+}
+namespace Project::UI {
+class RewardWindow;
 }
 
 namespace TessalySDKSlim {
@@ -50,6 +54,8 @@ public:
     engine::Ref<Project::Core::PlayerController> PlayerController;
     /// The camera rig, found on creation.
     engine::Ref<Project::Util::CameraBehaviour> CameraBehaviour;
+    /// The reward window found by the last ShowRewardWindow.
+    engine::Ref<Project::UI::RewardWindow> RewardWindow;
     /// The level number the current level instance was made for; tells a replay from a new level.
     int CurrentLevel = 0;
     GameoverState GameOverState = GameoverState::Fallen;
@@ -75,6 +81,8 @@ public:
     /// Called by the win screen when the player leaves it: the next level. The flag says whether a
     /// video was watched; nothing depends on it.
     void GoNext(bool i_PreviouselyViewAds);
+    /// Opens the first active reward window of the scene, if there is one.
+    void ShowRewardWindow();
     /// Restarts the current level as a failed attempt.
     void RestartLevel();
     /// Rewarded-video entry point: there are no ads, so the reward is granted at once.
@@ -96,6 +104,7 @@ private:
     void endSlowMotion();
 
     engine::RoutineHandle c_BulletTime;
+    engine::RoutineHandle c_GoNext;
     engine::RoutineHandle c_Fog;
 };
 

@@ -138,6 +138,7 @@ void InputManager::developerShortcuts() {
     const engine::Scene& scene = GetGameObject().GetScene();
     if (Input::GetKeyDown(KeyCode::Alpha1) && startedForVerdict(scene)) GameManager::Instance()->LevelCompleted();
     if (Input::GetKeyDown(KeyCode::Alpha2) && startedForVerdict(scene)) GameManager::Instance()->GameOver(true);
+    if (Input::GetKeyDown(KeyCode::Alpha3)) GameManager::Instance()->ShowRewardWindow();
 }
 
 }  // namespace TessalySDKSlim

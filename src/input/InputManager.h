@@ -13,7 +13,7 @@
 // Readers (the player controller) take Axis and Dir after all per-frame updates.
 // Developer keys: R restarts the level, Shift+R resets it, E and Q step the level forward or back,
 // 1 wins and 2 loses the level in play (one still on the welcome screen is started first; one
-// already won or lost is left alone).
+// already won or lost is left alone), 3 opens the reward window.
 #include <string>
 
 #include "core/ExecutionOrder.h"

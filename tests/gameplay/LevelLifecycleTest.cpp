@@ -18,6 +18,7 @@
 #include "support/GameFixture.h"
 #include "support/ManagerScene.h"
 #include "support/Paths.h"
+#include "ui/hud/RewardWindow.h"
 
 using namespace TessalySDKSlim;
 using GameManagerV1::eGameState;
@@ -359,6 +360,42 @@ TEST_F(LevelLifecycleTest, GoNextLoadsTheLevelRaisedOnCompletion) {
     EXPECT_EQ(game().CurrentLevel, 3);
     EXPECT_EQ(game().GameState, eGameState::Idle);
     EXPECT_FALSE(opened("Screen_Win")) << "the reset puts the screens back";
+}
+
+TEST_F(LevelLifecycleTest, AGiftLevelWaitsForTheRewardWindowToCloseBeforeTheNextLevel) {
+    start(10);
+    config().GamePlay.NLevelForGifts = 10;
+    auto& window = GetScene().CreateGameObject("Gift").AddComponent<Project::UI::RewardWindow>();
+    game().LevelStarted();
+    game().LevelCompleted();
+    RunFor(1.1);
+    game().GoNext(false);
+    RunFor(0.5);
+    EXPECT_EQ(game().RewardWindow.Get(), &window);
+    EXPECT_EQ(game().CurrentLevel, 10) << "level 11 waits for the window";
+    EXPECT_EQ(game().GameState, eGameState::Finished);
+    window.SetActive(false);
+    Step();
+    Step();
+    EXPECT_EQ(game().CurrentLevel, 11) << "the window closed: on to the next level";
+
+    winAndGoNext();
+    EXPECT_EQ(game().CurrentLevel, 12) << "level 11 is no gift level: straight on";
+
+    // A reset from elsewhere while the window is up supersedes the wait: closing it later loads nothing more.
+    config().GamePlay.NLevelForGifts = 12;
+    game().LevelStarted();
+    game().LevelCompleted();
+    RunFor(1.1);
+    game().GoNext(false);
+    Step();
+    game().RestartLevel();
+    Step();
+    EXPECT_EQ(game().CurrentLevel, 13) << "the restart loaded the level raised on completion";
+    window.SetActive(false);
+    game().LevelStarted();
+    RunFor(0.2);
+    EXPECT_EQ(game().GameState, eGameState::Playing) << "no second reset came after the window closed";
 }
 
 TEST_F(LevelLifecycleTest, TheLastLevelNumberStaysTheLastWhenWonOrStepped) {

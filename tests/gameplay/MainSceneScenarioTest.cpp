@@ -140,9 +140,19 @@ protected:
         tap(centreOf("Screens/Win/Root/Next"));
         RunFor(0.5);
         Shot(shot + "-coins");
-        EXPECT_TRUE(runUntil([&] { return !winScreenOpen() && game().GameState == eGameState::Idle; }, 4))
+        EXPECT_TRUE(runUntil(
+            [&] {
+                leaveGiftWindow();
+                return !winScreenOpen() && game().GameState == eGameState::Idle;
+            },
+            7))
             << "the coins fly, the screen closes and the next level loads";
         Step();
+    }
+    /// The gift window after a gift level, left through "LOSE IT" once that shows (its own scenario tests the rest).
+    void leaveGiftWindow() {
+        engine::GameObject& lose = object("RewardWindow/Canvas/Root/Lose/Button");
+        if (lose.ActiveInHierarchy() && lose.GetComponent<engine::Button>()->Interactable()) tap(centreOf("RewardWindow/Canvas/Root/Lose/Button"));
     }
     /// One of the configured praise texts, in capitals, is on a label of the scene.
     bool praiseShown() {

@@ -1,7 +1,10 @@
 #include "support/MainSceneFixture.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
+#include "AutoPlayer.h"
 #include "core/GameStartup.h"
 
 namespace test {
@@ -51,6 +54,27 @@ void MainSceneFixture::Shot(std::string_view name) {
     std::string error;
     const std::filesystem::path file = std::filesystem::path(folder) / (std::string(name) + ".png");
     EXPECT_TRUE(Host()->Screenshot(file, &error)) << error;
+}
+
+bool MainSceneFixture::RunUntil(const std::function<bool()>& done, double seconds) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+engine::GameObject& MainSceneFixture::Object(std::string_view path) {
+    engine::GameObject* found = app::FindObject(GetScene(), path);
+    if (!found) throw std::runtime_error("no scene object at " + std::string(path));
+    return *found;
+}
+
+void MainSceneFixture::Tap(std::string_view path) {
+    Touches().Down(app::ScreenCentre(Object(path)));
+    Step();
+    Touches().Up();
+    Step();
 }
 
 }  // namespace test

@@ -6,9 +6,11 @@
 //
 // With DEFLECT_SCENARIO_SHOTS=<folder> in the environment the host draws offscreen at 540 x 960
 // instead, and Shot() writes <folder>/<name>.png: screenshots of a scenario as a player saw it.
+#include <functional>
 #include <string_view>
 
 #include "platform/input/ScriptedInput.h"
+#include "platform/scene/GameObject.h"
 #include "support/GameFixture.h"
 
 namespace test {
@@ -27,6 +29,13 @@ protected:
     void PressKey(engine::KeyCode key);
     /// Writes the last frame as <name>.png when screenshots were asked for; else nothing.
     void Shot(std::string_view name);
+
+    /// Frames of 1/60 s until `done` holds or `seconds` have passed; whether it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+    /// The scene object at a path of names (see app::FindObject); throws when there is none.
+    engine::GameObject& Object(std::string_view path);
+    /// A press and release at the centre of the UI object at `path`, a frame each.
+    void Tap(std::string_view path);
 };
 
 }  // namespace test
