@@ -124,6 +124,18 @@ TEST_F(RewardWindowTest, ClaimPaysTheGiftAndClosesTwoSecondsLater) {
     }
 }
 
+TEST_F(RewardWindowTest, OpeningTwiceStillPaysOnceAndRestoresTheScenesLightingNotTheWindows) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    RunFor(0.5);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(OpenChest());
+    Press("Canvas/Root/Claim/Button");
+    EXPECT_EQ(Stash(), Coins + Project::Core::GameConfig::Instance()->GamePlay.BaseCoinGiftReward) << "paid once";
+    RunFor(2.1);
+    EXPECT_TRUE(Window().Closed);
+    ExpectSceneLighting();
+}
+
 // ---- GiftOpenState, on a window of its own ----
 
 class GiftOpenStateTest : public test::GameFixture {
