@@ -1,5 +1,6 @@
 // The gift window of the main scene, opened by developer key 3 as GameManager::ShowRewardWindow
-// opens it: the lighting it swaps in and restores exactly, the "LOSE IT" path paying nothing, the
+// opens it: the lighting it swaps in and restores exactly (also on a level load while it is open, and after a
+// second opening), the "LOSE IT" path paying nothing, the
 // claim paying GamePlay.BaseCoinGiftReward (0 too) and closing 2 s later; and GiftOpenState telling
 // the window once per visit of the opening state.
 #include <gtest/gtest.h>
@@ -133,6 +134,17 @@ TEST_F(RewardWindowTest, OpeningTwiceStillPaysOnceAndRestoresTheScenesLightingNo
     EXPECT_EQ(Stash(), Coins + Project::Core::GameConfig::Instance()->GamePlay.BaseCoinGiftReward) << "paid once";
     RunFor(2.1);
     EXPECT_TRUE(Window().Closed);
+    ExpectSceneLighting();
+}
+
+TEST_F(RewardWindowTest, ALevelLoadWhileOpenHidesTheWindowAndGivesTheLightingBack) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    RunFor(0.5);
+    Touches().Key(engine::KeyCode::R);  // the developer restart
+    Step();
+    Step();
+    EXPECT_FALSE(Shown("Canvas"));
+    EXPECT_FALSE(Shown("GiftRoot"));
     ExpectSceneLighting();
 }
 
