@@ -1,8 +1,8 @@
-// The gift window of the main scene, opened by developer key 3 as GameManager::ShowRewardWindow
-// opens it: the lighting it swaps in and restores exactly (also on a level load while it is open, and after a
-// second opening), the "LOSE IT" path paying nothing, the
-// claim paying GamePlay.BaseCoinGiftReward (0 too) and closing 2 s later; and GiftOpenState telling
-// the window once per visit of the opening state.
+// The gift window of the main scene, opened by developer key 3 as GameManager::ShowRewardWindow opens
+// it: the lighting it swaps in and restores exactly (also after a second opening and on a level load
+// while it is open), the "LOSE IT" path paying nothing, the claim paying GamePlay.BaseCoinGiftReward
+// (0 too) and closing 2 s later; and GiftOpenState telling the window once per visit of the opening
+// state.
 #include <gtest/gtest.h>
 
 #include <string>
