@@ -29,6 +29,8 @@ screenshots: build
 	@rm -rf $(BUILD)/screenshots
 	@cd $(BUILD) && DEFLECT_SCENARIO_SHOTS=$(CURDIR)/$(BUILD)/screenshots SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 		./tests/test_gameplay --gtest_filter='MainSceneScenarioTest.Levels*:GiftWindowScenarioTest.*' --gtest_brief=1
+	@cd $(BUILD) && DEFLECT_SCENARIO_SHOTS=$(CURDIR)/$(BUILD)/screenshots SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+		./tests/test_ui_rateus --gtest_filter='RateUsOnMainSceneTest.*' --gtest_brief=1
 
 # Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder. The tests
 # that draw with OpenGL run without leak checks: the driver leaks at exit from a library it has

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/Managers.h"
 #include "core/SplashScreenManager.h"
 #include "platform/assets/Template.h"
 #include "platform/sdk/Device.h"
@@ -148,6 +149,15 @@ TEST_F(SplashScreenTest, OnlyTheFirstMissingReferenceIsFoundAndASplashWithoutIma
     EXPECT_EQ(Heard, (Names{"start", "finished"})) << "with no background to fade the splash ends there";
     EXPECT_FALSE(Canvas->ActiveSelf()) << "the canvas it found goes";
     EXPECT_FLOAT_EQ(Logo->Alpha(), 1) << "the logo was not found, so nothing faded it";
+}
+
+TEST_F(SplashScreenTest, TheRegistryTakesTheSplashBeneathItWhenItsFieldIsEmpty) {
+    engine::GameObject& registry = GetScene().CreateGameObject("Managers");
+    registry.SetActive(false);
+    auto& managers = registry.AddComponent<Managers>();
+    auto& splash = GetScene().CreateGameObject("Splash", &registry.GetTransform()).AddComponent<SplashScreenManager>();
+    managers.Reset();
+    EXPECT_EQ(managers.SplashScreen.Get(), &splash);
 }
 
 }  // namespace

@@ -213,6 +213,7 @@ TEST_F(MainSceneScenarioTest, TutorialIsWonByTurningThePlankOntoItsTarget) {
 TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBonusLevel) {
     StartMainScene();
     Step();
+    RunFor(1.5);  // the splash fades off before the first welcome screen is seen
     const int perLevel = Project::Core::GameConfig::Instance()->GamePlay.BonusRewardPerLevel;
     EXPECT_EQ(label("PregameHUD/WorldMap/CurrentBadge/Number"), "1");
 
