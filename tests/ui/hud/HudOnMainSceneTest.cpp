@@ -40,7 +40,7 @@ protected:
             UseHost({engine::Display::Offscreen, {540, 960}});
         }
         StartMainScene();
-        RunFor(0.5);
+        RunFor(1.5);  // past the splash
     }
 
     TessalySDKSlim::HUDManager& Hud() { return *TessalySDKSlim::HUDManager::Instance(); }
