@@ -24,7 +24,7 @@ test: build
 bench: build
 	@./scripts/run-benchmarks.sh $(BUILD)
 
-# The main-scene scenarios (levels, the gift window) drawn offscreen, a PNG at each moment worth seeing, into $(BUILD)/screenshots/.
+# The main-scene scenarios (levels, the gift window, the splash and the rate-us popup) drawn offscreen, a PNG at each moment worth seeing, into $(BUILD)/screenshots/.
 screenshots: build
 	@rm -rf $(BUILD)/screenshots
 	@cd $(BUILD) && DEFLECT_SCENARIO_SHOTS=$(CURDIR)/$(BUILD)/screenshots SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
