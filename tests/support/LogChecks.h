@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelRun.h"
 #include "platform/log/Log.h"
 
 namespace test {
@@ -15,8 +16,7 @@ inline std::vector<std::string> Errors(const engine::CaptureSink& logs) {
     return errors;
 }
 
-/// The menu registry's note for a screen shown at start: the welcome screen is meant to be.
-inline const std::string k_WelcomeShownAtStart = "Welcome Screen is Opened. Is this correct?";
+using levels::k_WelcomeShownAtStart;
 
 /// The error lines besides that note.
 inline std::vector<std::string> UnexpectedErrors(const engine::CaptureSink& logs) {

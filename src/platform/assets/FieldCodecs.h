@@ -70,10 +70,49 @@ GameObject* ResolveObject(Fields& f, const Json& v, std::string_view name);
 Component* FirstComponentMatching(GameObject& go, bool (*matches)(Component*));
 }  // namespace detail
 
+/// What a field of type T holds, in words, for listings of what assets can set.
+template <class T>
+std::string FieldTypeText() {
+    if constexpr (std::is_same_v<T, bool>) {
+        return "bool";
+    } else if constexpr (std::is_enum_v<T>) {
+        std::string names;
+        for (const auto& [e, text] : EnumNames<T>) names += (names.empty() ? "" : " | ") + std::string(text);
+        return names.empty() ? "enumeration (integer)" : "enumeration (" + names + " or an integer)";
+    } else if constexpr (std::is_integral_v<T>) {
+        return "integer";
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return "number";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return "string";
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
+        return "array of " + std::to_string(T::length()) + " numbers";
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        return "rotation: Euler angles [x, y, z] in degrees";
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return "colour: \"#RRGGBB[AA]\" or [r, g, b(, a)]";
+    } else if constexpr (IsVector<T>::value) {
+        return "array of " + FieldTypeText<typename T::value_type>();
+    } else if constexpr (IsOptional<T>::value) {
+        return FieldTypeText<typename T::value_type>() + ", optional";
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        return "template: asset path";
+    } else if constexpr (IsRef<T>::value) {
+        if constexpr (std::is_same_v<typename IsRef<T>::Target, GameObject>) return "object: path in the template";
+        else return "object with a " + std::string(IsRef<T>::Target::k_TypeName) + ": path in the template";
+    } else {
+        return "record";
+    }
+}
+
 template <class T>
 Fields& Fields::operator()(std::string_view name, T& value, const RangeOf<T>& range) {
     if (m_Mode == Mode::Write) {
         (*m_Out)[std::string(name)] = write(value);
+        return *this;
+    }
+    if (m_Mode == Mode::List) {
+        m_Out->push_back(listed(name, value, range));
         return *this;
     }
     if (m_Visited) m_Visited->insert(std::string(name));
@@ -192,6 +231,37 @@ bool Fields::read(const Json& v, T& value, std::string_view name, const RangeOf<
         static_assert(sizeof(T) == 0, "this field type is not supported by Fields");
     }
     return true;
+}
+
+template <class T>
+Json Fields::listed(std::string_view name, T& value, const RangeOf<T>& range) {
+    Json field = Json::object();
+    field["name"] = std::string(name);
+    field["type"] = FieldTypeText<T>();
+    using Number = typename detail::NumberOf<T>::Type;
+    if constexpr (!std::is_same_v<Number, NotANumber>) {
+        const Range<Number> all;
+        if (range.Min != all.Min || range.Max != all.Max) field["range"] = Json::array({range.Min, range.Max});
+    }
+    if (Json fields = listedRecord(value); !fields.empty()) field["fields"] = std::move(fields);
+    return field;
+}
+
+template <class T>
+Json Fields::listedRecord(T& value) {
+    Json fields = Json::array();
+    if constexpr (DescribedRecord<T>) {
+        // Listing only reads the names, so the field itself can describe them.
+        Fields nested = Lister(fields);
+        value.Describe(nested);
+    } else if constexpr (IsVector<T>::value || IsOptional<T>::value) {
+        using Item = typename T::value_type;
+        if constexpr (std::is_default_constructible_v<Item>) {
+            Item item{};
+            fields = listedRecord(item);
+        }
+    }
+    return fields;
 }
 
 template <class T>

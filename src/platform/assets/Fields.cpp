@@ -27,6 +27,13 @@ Fields Fields::Writer(Json& node) {
     return f;
 }
 
+Fields Fields::Lister(Json& list) {
+    Fields f;
+    f.m_Mode = Mode::List;
+    f.m_Out = &list;
+    return f;
+}
+
 std::string Fields::PathOf(std::string_view name) const {
     return m_Path.empty() ? std::string(name) : m_Path + "." + std::string(name);
 }

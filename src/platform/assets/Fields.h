@@ -113,7 +113,7 @@ using RangeOf = Range<typename detail::NumberOf<T>::Type>;
 
 class Fields {
 public:
-    enum class Mode { Read, Write };
+    enum class Mode { Read, Write, List };
     /// Log: errors are written to the log. Silent, for content already checked once: errors are only
     /// counted and keys are not tracked, so ReportUnknownKeys finds none.
     enum class Reporting { Log, Silent };
@@ -123,6 +123,9 @@ public:
                          Reporting reporting = Reporting::Log);
     /// Writes into `node`.
     static Fields Writer(Json& node);
+    /// Lists the fields described into `list` (a JSON array), each as {"name", "type"}, with
+    /// "range" [min, max] for a number given one and "fields" for a record: what assets can set.
+    static Fields Lister(Json& list);
 
     Mode GetMode() const { return m_Mode; }
 
@@ -151,6 +154,11 @@ private:
     bool read(const Json& v, T& value, std::string_view name, const RangeOf<T>& range);
     template <class T>
     Json write(const T& value);
+    template <class T>
+    Json listed(std::string_view name, T& value, const RangeOf<T>& range);
+    /// The fields of the record a field holds (directly, in a list or an optional); empty for others.
+    template <class T>
+    Json listedRecord(T& value);
 
     Mode m_Mode = Mode::Read;
     const Json* m_In = nullptr;

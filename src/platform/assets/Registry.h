@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
@@ -32,6 +33,13 @@ public:
     static Factory Find(std::string_view typeName) {
         const auto it = table().find(typeName);
         return it == table().end() ? nullptr : it->second;
+    }
+
+    /// Every registered name, in alphabetical order.
+    static std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& [name, factory] : table()) names.push_back(name);
+        return names;
     }
 
 private:

@@ -121,7 +121,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     auto inMemory = [&](std::string_view reason) {
         Log::Error(fmt::format("Preference store {} cannot be used ({}); preferences are kept in memory for this run",
                                file.string(), reason));
-        return std::unique_ptr<PreferenceStore>(new PreferenceStore({}, Connect(k_InMemory)));
+        return OpenInMemory();
     };
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
@@ -150,6 +150,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     Connection fresh = Connect(file.string());
     if (fresh.Error != SQLITE_OK) return inMemory(fresh.Message);
     return opened(std::move(fresh));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore({}, Connect(k_InMemory)));
 }
 
 PreferenceStore::Connection PreferenceStore::Connect(const std::string& file, Sharing sharing) {

@@ -34,6 +34,9 @@ public:
     /// created; when even that cannot be done the store lives in memory for this run. On a full disk the file is
     /// opened for this process alone (no other connection can use it until it closes). Each logs an error line.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+    /// A store in memory only, for runs that must leave nothing behind and share no file (the level tool
+    /// plays each level in processes of its own).
+    static std::unique_ptr<PreferenceStore> OpenInMemory();
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
