@@ -27,8 +27,6 @@ using TessalySDKSlim::GameManagerV1::eGameState;
 
 namespace {
 
-constexpr std::string_view k_Welcome = "Screens/Welcome";
-constexpr std::string_view k_StartButton = "Screens/Welcome/TapToStart";
 constexpr std::string_view k_NextButton = "Screens/Win/Root/Next";
 constexpr std::string_view k_LoseRestartButton = "Screens/Lose/Root/Restart";
 constexpr std::string_view k_RestartButton = "IngameHUD/Restart/Button";

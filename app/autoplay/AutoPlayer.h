@@ -23,6 +23,10 @@ class DynamicObjects;
 
 namespace app {
 
+/// The welcome screen, and its button a tap on which starts the level.
+inline constexpr std::string_view k_Welcome = "Screens/Welcome";
+inline constexpr std::string_view k_StartButton = "Screens/Welcome/TapToStart";
+
 /// The scene object at a path of names: the first object of that name anywhere in the scene,
 /// then child by child; nullptr when there is none.
 engine::GameObject* FindObject(const engine::Scene& scene, std::string_view path);

@@ -1,5 +1,7 @@
 #include "LevelRun.h"
 
+#include "AutoPlayer.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +17,7 @@
 #include "gameplay/LevelController.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/host/GameHost.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -31,6 +34,8 @@ using Project::Core::MotionProperties;
 namespace {
 
 constexpr double k_Frame = 1.0 / 60.0;
+/// How long the welcome screen takes to come in before it takes a tap.
+constexpr double k_WelcomeSeconds = 0.5;
 
 bool moves(const MotionProperties& m) {
     return m.Position != engine::Vector3{0, 0, 0} || m.EulerAngles != engine::Vector3{0, 0, 0};
@@ -222,7 +227,29 @@ std::unique_ptr<LevelRun> LevelRun::Open(const Level& level, const Options& opti
         return nullptr;
     }
     run->m_LoadErrors = p.Errors.Lines;
+    run->start();
     return run;
+}
+
+void LevelRun::start() {
+    // As a player starts it: a tap on the welcome screen once it is in, then the screen fades away.
+    engine::Scene& scene = m_Parts->Host->GetScene();
+    Run(k_WelcomeSeconds);
+    if (engine::GameObject* button = app::FindObject(scene, app::k_StartButton)) {
+        m_Parts->Host->Scripted()->Down(app::ScreenCentre(*button));
+        m_Parts->Host->Frame(k_Frame);
+        m_Parts->Host->Scripted()->Up();
+    }
+    for (double waited = 0; waited < k_WelcomeSeconds * 4 && !won(); waited += k_Frame) {
+        const engine::GameObject* welcome = app::FindObject(scene, app::k_Welcome);
+        if (!welcome || !welcome->ActiveInHierarchy()) break;
+        m_Parts->Host->Frame(k_Frame);
+    }
+    auto& game = *TessalySDKSlim::GameManager::Instance();
+    if (game.GameState == TessalySDKSlim::GameManagerV1::eGameState::Idle) game.LevelStarted();
+    // A launcher that fires only on a tap fires once.
+    if (Project::Core::BallShooter* launcher = Controller().BallShooter.Get(); launcher && !launcher->IsShooting())
+        launcher->Shoot();
 }
 
 LevelController& LevelRun::Controller() const { return *TessalySDKSlim::GameManager::Instance()->LevelController; }
@@ -232,12 +259,6 @@ bool LevelRun::won() const {
 }
 
 std::optional<double> LevelRun::PlayUntilWon(double seconds) {
-    if (!m_Playing) {
-        TessalySDKSlim::GameManager::Instance()->LevelStarted();
-        if (Project::Core::BallShooter* launcher = Controller().BallShooter.Get(); launcher && !launcher->IsShooting())
-            launcher->Shoot();
-        m_Playing = true;
-    }
     const long frames = std::lround(seconds / k_Frame);
     for (long frame = 1; frame <= frames; ++frame) {
         m_Parts->Host->Frame(k_Frame);

@@ -98,8 +98,9 @@ public:
     const std::vector<std::string>& LoadErrors() const { return m_LoadErrors; }
     Project::Core::LevelController& Controller() const;
 
-    /// Starts play (a launcher that fires only on a tap fires once) and runs frames until the level
-    /// is won or `seconds` of play have passed; the seconds it took, or none.
+    /// Runs frames until the level is won or `seconds` have passed; the seconds it took, or none. The
+    /// level is in play from Open on: started with a tap on the welcome screen, and a launcher that
+    /// fires only on a tap has fired once.
     std::optional<double> PlayUntilWon(double seconds);
     /// Runs frames without looking at the outcome.
     void Run(double seconds);
@@ -107,11 +108,11 @@ public:
 
 private:
     LevelRun();
+    void start();
     bool won() const;
     struct Parts;
     std::unique_ptr<Parts> m_Parts;
     std::vector<std::string> m_LoadErrors;
-    bool m_Playing = false;
 };
 
 }  // namespace levels
