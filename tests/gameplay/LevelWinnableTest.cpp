@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "LevelChecks.h"
 #include "config/GameConfig.h"
 #include "gameplay/BallShooter.h"
 #include "gameplay/DynamicObjects.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "state/StorageKeys.h"
@@ -29,79 +31,50 @@ using namespace TessalySDKSlim;
 using GameManagerV1::eGameState;
 using Project::Core::GameConfig;
 
+namespace levels {
+void PrintTo(const Level& level, std::ostream* os) { *os << level.Template << " as level " << level.PlayedAs; }
+}  // namespace levels
+
 namespace {
 
-struct LevelCase {
-    const char* Template;
-    /// The level number it is played as: 1 is the tutorial, every NLevelForBonus-th the bonus level.
-    int Level;
-};
+/// The levels of the shipped GameConfig, read once: a new level is covered without touching a test.
+std::vector<levels::Level> configuredLevels() {
+    engine::AssetStore store(engine::AssetStore::DefaultRoot());
+    std::string error;
+    std::vector<levels::Level> found = levels::ConfiguredLevels(store, &error);
+    engine::AssetStore::SetCurrent(nullptr);
+    GameConfig::ClearInstance();
+    return found;
+}
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.Template << " as level " << c.Level; }
-
-const LevelCase k_Levels[] = {
-    {"templates/levels/Level_Tutorial.json", 1},
-    {"templates/levels/Level_01.json", 2},
-    {"templates/levels/Level_02.json", 3},
-    {"templates/levels/Level_Bonus.json", 5},
-};
-
-/// Long enough for the first shots to reach the far end of the arena, short of a lucky rebound.
-constexpr double k_ScoringSeconds = 4;
-/// How long an unsolved level is watched: six ball lives of constant shooting, a patient player's
-/// wait with the balls piling up and knocking each other about.
-constexpr double k_UnsolvedSeconds = 60;
 /// Sample spacing along a range: thinner than any wall, so a sweep cannot step over one.
 constexpr float k_DegreesPerSample = 5;
 constexpr float k_UnitsPerSample = 0.1f;
 /// Shrinks the probe boxes: an obstacle resting on the floor or grazing a face is not cutting in.
 constexpr float k_Contact = 0.02f;
 
-/// One motion of one obstacle, driven through its range by drag steps.
-struct RangedMotion {
-    Project::Core::DynamicObjects* Obstacle;
-    bool Vertical;
-    std::string Label;
+/// One axis of one obstacle, with the samples of its range.
+struct SampledAxis {
+    levels::Axis Along;
     int Samples;
-
-    void drag(float amount) const {
-        if (Vertical)
-            Obstacle->SetVertically(amount);
-        else
-            Obstacle->SetHorizontally(amount);
-    }
-    const Project::Core::MotionProperties& motion() const {
-        if (Vertical) return Obstacle->Vertical();
-        return Obstacle->Horizontal();
-    }
-    /// Drag per unit of the range: degrees for a turn, else scene units for a slide.
-    float dragPerTravel() const {
-        const Project::Core::MotionProperties& m = motion();
-        if (m.EulerAngles != engine::Vector3{0, 0, 0}) return 1 / glm::length(m.EulerAngles);
-        return 1 / (glm::length(m.Position) * Project::Core::DynamicObjects::k_PositionFactor);
-    }
-    float span() const { return motion().Range.y - motion().Range.x; }
-    void toLeast() const { drag(-2 * span() * dragPerTravel()); }
-    void nextSample() const { drag(span() / static_cast<float>(Samples) * dragPerTravel()); }
+    void toLeast() const { Along.Drag(-2 * Along.Span()); }
+    void nextSample() const { Along.Drag(Along.Span() / static_cast<float>(Samples)); }
 };
 
-class LevelWinnableTest : public test::MainSceneFixture, public ::testing::WithParamInterface<LevelCase> {
+class LevelWinnableTest : public test::MainSceneFixture, public ::testing::WithParamInterface<levels::Level> {
 protected:
     GameManager& game() { return *GameManager::Instance(); }
     Project::Core::LevelController& level() { return *game().LevelController; }
 
     /// The launch resumes at the case's level; an ordinary level is replayed from the stored template index.
     void startTheLevel() {
-        const LevelCase& c = GetParam();
-        Prefs().SetInt(StorageKeys::HighScoreLevel, c.Level);
-        const auto& ordinary = GameConfig::Instance()->Levels.LevelPrefabs;
-        for (std::size_t i = 0; i < ordinary.size(); ++i)
-            if (ordinary[i].Path == c.Template) Prefs().SetInt(StorageKeys::LastLevelPrefabIndex, static_cast<int>(i));
+        const levels::Level& c = GetParam();
+        Prefs().SetInt(StorageKeys::HighScoreLevel, c.PlayedAs);
+        Prefs().SetInt(StorageKeys::LastLevelPrefabIndex, c.Index);
         StartMainScene();
         Step();
         ASSERT_TRUE(game().LevelController) << "the first frame loads the level";
-        ASSERT_EQ(level().Name(), std::filesystem::path(c.Template).stem().string())
-            << "an ordinary level must be listed in Levels.LevelPrefabs";
+        ASSERT_EQ(level().Name(), c.Name());
         ASSERT_TRUE(level().BallShooter) << "the level has a launcher";
         ASSERT_FALSE(level().DynamicObjects.empty()) << "the level has something to solve";
     }
@@ -110,33 +83,26 @@ protected:
         game().LevelStarted();
         if (!level().BallShooter->IsShooting()) level().BallShooter->Shoot();
     }
-    /// Every motion an obstacle of the level has, with the samples of its range; the test fails
-    /// on a motion without a range.
-    std::vector<RangedMotion> rangedMotions() {
-        std::vector<RangedMotion> motions;
-        for (const engine::Ref<Project::Core::DynamicObjects>& obstacle : level().DynamicObjects) {
-            obstacle->Reference = nullptr;  // no snapping while it is swept
-            for (const bool vertical : {true, false}) {
-                RangedMotion m{obstacle.Get(), vertical, obstacle->Name() + (vertical ? " vertically" : " horizontally"), 0};
-                const Project::Core::MotionProperties& motion = m.motion();
-                if (motion.Position == engine::Vector3{0, 0, 0} && motion.EulerAngles == engine::Vector3{0, 0, 0})
-                    continue;
-                EXPECT_TRUE(std::isfinite(m.span())) << m.Label << " has no travel range";
-                if (!std::isfinite(m.span())) continue;
-                const bool turns = motion.EulerAngles != engine::Vector3{0, 0, 0};
-                m.Samples = std::max(1, static_cast<int>(std::ceil(m.span() / (turns ? k_DegreesPerSample : k_UnitsPerSample))));
-                motions.push_back(m);
-            }
+    /// Every axis an obstacle of the level moves along, with the samples of its range; the test fails
+    /// on an axis without a range.
+    std::vector<SampledAxis> sampledAxes() {
+        levels::ForgetTargets(level());  // no snapping while they are swept
+        std::vector<SampledAxis> axes;
+        for (const levels::Axis& axis : levels::AxesOf(level())) {
+            EXPECT_TRUE(axis.Bounded()) << axis.Label << " has no travel range";
+            if (!axis.Bounded()) continue;
+            const float spacing = axis.Turns ? k_DegreesPerSample : k_UnitsPerSample;
+            axes.push_back({axis, std::max(1, static_cast<int>(std::ceil(axis.Span() / spacing)))});
         }
-        return motions;
+        return axes;
     }
-    /// Calls `check` at every combination of samples of motions[i..].
-    static void sweep(const std::vector<RangedMotion>& motions, std::size_t i, const std::function<void()>& check) {
-        if (i == motions.size()) return check();
-        motions[i].toLeast();
-        for (int sample = 0; sample <= motions[i].Samples; ++sample) {
-            if (sample > 0) motions[i].nextSample();
-            sweep(motions, i + 1, check);
+    /// Calls `check` at every combination of samples of axes[i..].
+    static void sweep(const std::vector<SampledAxis>& axes, std::size_t i, const std::function<void()>& check) {
+        if (i == axes.size()) return check();
+        axes[i].toLeast();
+        for (int sample = 0; sample <= axes[i].Samples; ++sample) {
+            if (sample > 0) axes[i].nextSample();
+            sweep(axes, i + 1, check);
         }
     }
     /// What a solid collider of the obstacle cuts into: anything solid but balls and itself.
@@ -164,28 +130,25 @@ protected:
 
 TEST_P(LevelWinnableTest, ABallReachesTheGoalOnceEveryObstacleIsOnItsTarget) {
     startTheLevel();
-    for (const engine::Ref<Project::Core::DynamicObjects>& obstacle : level().DynamicObjects) {
+    for (const engine::Ref<Project::Core::DynamicObjects>& obstacle : level().DynamicObjects)
         ASSERT_TRUE(obstacle->Reference) << obstacle->Name() << " has a target pose";
-        const engine::Transform& target = obstacle->Reference->GetTransform();
-        obstacle->GetTransform().SetPosition(target.Position());
-        obstacle->GetTransform().SetRotation(target.Rotation());
-    }
+    levels::PlaceOnTargets(level());
     play();
-    EXPECT_TRUE(scoresWithin(k_ScoringSeconds)) << "no ball reached the goal";
+    EXPECT_TRUE(scoresWithin(levels::k_WinSeconds)) << "no ball reached the goal";
     EXPECT_EQ(test::UnexpectedErrors(Logs), std::vector<std::string>{});
 }
 
 TEST_P(LevelWinnableTest, NoBallReachesTheGoalWhileTheObstaclesAreAsTheLevelStarts) {
     startTheLevel();
     play();
-    EXPECT_FALSE(scoresWithin(k_UnsolvedSeconds)) << "the level wins itself";
+    EXPECT_FALSE(scoresWithin(levels::k_UnsolvedSeconds)) << "the level wins itself";
 }
 
 TEST_P(LevelWinnableTest, EveryObstacleStaysClearOfWallsBasketsAndOtherObstaclesAcrossItsRange) {
     startTheLevel();
-    const std::vector<RangedMotion> motions = rangedMotions();
+    const std::vector<SampledAxis> axes = sampledAxes();
     int cuts = 0;
-    sweep(motions, 0, [&] {
+    sweep(axes, 0, [&] {
         for (const engine::Ref<Project::Core::DynamicObjects>& obstacle : level().DynamicObjects) {
             const std::vector<std::string> into = cutsInto(*obstacle);
             if (into.empty() || ++cuts > 3) continue;  // the first few are enough to see the fault
@@ -195,10 +158,7 @@ TEST_P(LevelWinnableTest, EveryObstacleStaysClearOfWallsBasketsAndOtherObstacles
         }
     });
     EXPECT_EQ(cuts, 0);
-
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelWinnableTest, ::testing::ValuesIn(k_Levels),
-                         [](const ::testing::TestParamInfo<LevelCase>& row) {
-                             return std::filesystem::path(row.param.Template).stem().string();
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelWinnableTest, ::testing::ValuesIn(configuredLevels()),
+                         [](const ::testing::TestParamInfo<levels::Level>& row) { return row.param.Name(); });
