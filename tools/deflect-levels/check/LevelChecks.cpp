@@ -165,6 +165,8 @@ json Solve(const Level& level, const CheckOptions& options) {
     if (const auto alone = wonIn(plays[0]))
         result["problems"].push_back(level.Template + ": won from its start pose with no drag (in " +
                                      std::to_string(static_cast<int>(std::lround(*alone))) + " s)");
+    double played = 0;  // seconds of play simulated
+    for (const auto& play : plays) played += wonIn(play).value_or(k_WinSeconds);
     int wins = 0;
     int crashed = 0;
     std::optional<double> quickest;
@@ -182,6 +184,7 @@ json Solve(const Level& level, const CheckOptions& options) {
     }
     if (crashed > 0) result["problems"].push_back(level.Template + ": " + std::to_string(crashed) + " plays crashed");
     result["trials"] = trials;
+    result["playedSeconds"] = played;
     result["wins"] = wins;
     result["winningShare"] = static_cast<double>(wins) / static_cast<double>(trials);
     result["quickestWin"] = quickest ? json(*quickest) : json(nullptr);

@@ -6,7 +6,7 @@
 //   solve adds:  "obstacles", "mechanics", "axes" [{"axis", "unit", "least", "most", "step", "samples"}],
 //                "trials", "wins", "winningShare" (wins / trials: the difficulty figure, lower is
 //                harder), "quickestWin" (seconds of play, or null), "drags" [{"axis", "travel", "unit"}]
-//                (the quickest win's drags from the start pose)
+//                (the quickest win's drags from the start pose), "playedSeconds" (play simulated)
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
