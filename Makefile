@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: deps configure build run test bench asan fuzz screenshots clean
+.PHONY: deps configure build run test bench asan fuzz screenshots levels clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -31,6 +31,12 @@ screenshots: build
 		./tests/test_gameplay --gtest_filter='MainSceneScenarioTest.Levels*:GiftWindowScenarioTest.*' --gtest_brief=1
 	@cd $(BUILD) && DEFLECT_SCENARIO_SHOTS=$(CURDIR)/$(BUILD)/screenshots SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 		./tests/test_ui_rateus --gtest_filter='RateUsOnMainSceneTest.*' --gtest_brief=1
+
+# The report of every level and the contact sheet of their pictures, into docs/ (deflect-levels).
+levels: build
+	@./$(BUILD)/tools/deflect-levels/deflect-levels report > docs/levels-report.txt
+	@./$(BUILD)/tools/deflect-levels/deflect-levels shots --out $(BUILD)/level-shots >/dev/null
+	@cp $(BUILD)/level-shots/contact-sheet.png docs/levels.png
 
 # Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder. The tests
 # that draw with OpenGL run without leak checks: the driver leaks at exit from a library it has
