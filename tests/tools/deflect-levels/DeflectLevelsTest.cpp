@@ -117,6 +117,14 @@ TEST(DeflectLevelsTest, SolveFindsTheWinWithoutTheTargetsAndGivesItsFiguresAsJso
     EXPECT_NE(ran.Err.find("solve 2/2 levels"), std::string::npos) << "a progress line per level: " << ran.Err;
 }
 
+TEST(DeflectLevelsTest, ASearchBeyondTheMostTrialsIsMadeCoarserAndSaysItsStep) {
+    const Ran ran = runTool("solve --json --max-trials 10 " + quoted(level("Good.json")));
+    const json good = json::parse(ran.Out)["levels"][0];
+    EXPECT_LE(good["trials"].get<int>(), 10);
+    EXPECT_GT(good["axes"][0]["step"].get<double>(), 8.0);
+    EXPECT_EQ(good["axes"][0]["samples"], good["trials"]);
+}
+
 TEST(DeflectLevelsTest, ReportTabulatesEveryLevelWithItsVerdict) {
     const Ran ran = runTool("report " + quoted(level("Good.json")) + " " + quoted(level("WonFromStart.json")));
     EXPECT_EQ(ran.Status, 1);

@@ -60,12 +60,14 @@ std::vector<AxisSearch> searchOf(const std::vector<Axis>& axes, int maxTrials) {
     for (const Axis& axis : axes) search.push_back({axis, SearchStep(axis), 0});
     for (float coarser = 1;; coarser *= 1.25f) {
         long long trials = 1;
+        bool coarsest = true;  // both ends of every range and nothing between
         for (AxisSearch& s : search) {
             s.Samples = static_cast<int>(std::ceil(s.Along.Span() / (SearchStep(s.Along) * coarser))) + 1;
             s.Step = s.Samples > 1 ? s.Along.Span() / static_cast<float>(s.Samples - 1) : 0;
             trials *= s.Samples;
+            coarsest = coarsest && s.Samples <= 2;
         }
-        if (trials <= maxTrials) return search;
+        if (trials <= maxTrials || coarsest) return search;
     }
 }
 
