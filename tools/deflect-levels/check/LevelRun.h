@@ -46,7 +46,8 @@ struct Level {
 };
 
 /// The levels of GameConfig in the order the game first plays them: the tutorial, the ordinary
-/// levels, the bonus levels. Empty with the reason when the configuration cannot be read.
+/// levels, the bonus levels. Empty with the reason when the configuration cannot be read. Reads
+/// through `store` as the current store; the caller puts the current store back.
 std::vector<Level> ConfiguredLevels(engine::AssetStore& store, std::string* error);
 /// The level a template named on a command line is: its configured entry, else an ordinary level
 /// played as the first ordinary level.
