@@ -65,8 +65,8 @@ void PrintChecks(const std::vector<json>& results, bool asJson, const char* pass
     for (const json& r : results) {
         ok += r.value("ok", false) ? 1 : 0;
         const std::string what = found(r);
-        std::printf("%-5s %-24s level %-3d %s\n", r.value("ok", false) ? "ok" : "FAIL", r.value("level", "").c_str(),
-                    r.value("playedAs", 0), what.c_str());
+        std::printf("%-5s %-24s level %d%s%s\n", r.value("ok", false) ? "ok" : "FAIL", r.value("level", "").c_str(),
+                    r.value("playedAs", 0), what.empty() ? "" : "  ", what.c_str());
         for (const json& problem : r["problems"]) std::printf("      %s\n", problem.get<std::string>().c_str());
     }
     std::printf("%d of %zu levels %s\n", ok, results.size(), passed);

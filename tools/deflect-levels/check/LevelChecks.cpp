@@ -1,5 +1,6 @@
 #include "LevelChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -102,9 +103,11 @@ json Validate(const Level& level, const CheckOptions& options) {
     if (!run) return result;
     const Project::Core::LevelController& controller = run->Controller();
     if (controller.DynamicObjects.empty()) result["problems"].push_back(level.Template + ": the level has no obstacle to move");
-    for (const auto& obstacle : controller.DynamicObjects)
-        if (obstacle && !obstacle->Reference)
-            result["problems"].push_back(level.Template + ": obstacle '" + obstacle->Name() + "' has no target pose (Reference)");
+    // An obstacle without a target (one in the way, a decoy) stays where it starts.
+    const bool targeted = std::any_of(controller.DynamicObjects.begin(), controller.DynamicObjects.end(),
+                                      [](const auto& obstacle) { return obstacle && obstacle->Reference; });
+    if (!controller.DynamicObjects.empty() && !targeted)
+        result["problems"].push_back(level.Template + ": no obstacle has a target pose (Reference)");
     for (const Axis& axis : AxesOf(controller))
         if (!axis.Bounded()) result["problems"].push_back(level.Template + ": '" + axis.Label + "' has no travel range (Range)");
 

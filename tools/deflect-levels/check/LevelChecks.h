@@ -31,8 +31,8 @@ struct CheckOptions {
     int MaxTrials = 3000;
 };
 
-/// Loads without an error line, every obstacle has a target and a travel range, won with every
-/// obstacle on its target, not won from the start pose.
+/// Loads without an error line, some obstacle has a target, every motion has a travel range, won
+/// with every obstacle on its target (those without one where they start), not won from the start pose.
 nlohmann::json Validate(const Level& level, const CheckOptions& options);
 /// Searches every obstacle's drag range from the start pose, without looking at the targets.
 nlohmann::json Solve(const Level& level, const CheckOptions& options);
