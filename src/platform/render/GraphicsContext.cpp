@@ -7,6 +7,8 @@
 
 namespace engine {
 
+bool PixelsAreDrawn() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 namespace {
 
 bool Fail(std::string* error, const std::string& what) {

@@ -13,6 +13,10 @@ struct SDL_Window;
 
 namespace engine {
 
+/// Whether this thread draws with OpenGL (a window's or an offscreen context is current): what only a
+/// drawn picture needs (atlas pixels, video frames) is skipped otherwise.
+bool PixelsAreDrawn();
+
 struct WindowOptions {
     std::string Title = "Deflect";
     int Width = 540;   // window units; shrunk to fit the display at 9:16 when it is smaller

@@ -21,6 +21,9 @@ struct UITexture {
     std::vector<std::uint8_t> Pixels;  // RGBA8, row 0 at the top
 };
 
+/// A fresh texture id; only the main thread asks.
+std::uint32_t NewUITextureId();
+
 struct UIVertex {
     Vector2 Position;
     Vector2 UV;  // 0..1, v = 0 at the top of the texture

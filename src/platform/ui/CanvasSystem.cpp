@@ -1,20 +1,15 @@
 #include "platform/ui/CanvasSystem.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "platform/log/Log.h"
+#include "platform/render/GraphicsContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 
 namespace engine {
 
 namespace {
-
-// Only the OpenGL renderer turns a draw list into pixels, and it draws with a current context.
-// Without one (the null renderer) the atlas keeps to regions and metrics and loads no pixels.
-bool willBeDrawn() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 /// The running components of `object` that implement `Handler`.
 template <class Handler>
@@ -44,7 +39,7 @@ void send(GameObject& object, Call call) {
 }  // namespace
 
 CanvasSystem::CanvasSystem(Scene& scene, UIAtlas& atlas) : m_Scene(scene), m_Atlas(atlas) {
-    if (willBeDrawn()) m_Atlas.PreparePixels();  // read while the scene loads
+    if (PixelsAreDrawn()) m_Atlas.PreparePixels();  // read while the scene loads
 }
 
 std::vector<Canvas*> CanvasSystem::rootCanvases() const {
@@ -103,18 +98,36 @@ void CanvasSystem::visit(RectTransform& node, const Rect& parentRect, const Matr
 const UIDrawList& CanvasSystem::BuildDrawList() {
     Layout();
     m_DrawList.Clear();
-    if (willBeDrawn()) m_Atlas.Texture();
+    if (PixelsAreDrawn()) m_Atlas.Texture();
+    // The vertices of graphics with their own texture, whose UVs are in that texture's pixels.
+    struct OwnTextureRun {
+        std::size_t Begin, End;
+        Vector2 Size;
+    };
+    std::vector<OwnTextureRun> ownRuns;
     for (const Item& item : m_Items) {
         Color tint{1, 1, 1, item.Group.Alpha};
         if (auto it = m_ButtonTints.find(item.Target); it != m_ButtonTints.end()) tint = tint * it->second;
         if (tint.a * item.Target->Alpha() <= 0) continue;
-        UIGeometry geometry(m_DrawList, m_Atlas.Handle(), item.LocalToScreen, item.Bounds, tint);
+        const UITexture* own = item.Target->OwnTexture();
+        const std::size_t begin = m_DrawList.Vertices.size();
+        UIGeometry geometry(m_DrawList, own ? *own : m_Atlas.Handle(), item.LocalToScreen, item.Bounds, tint);
         item.Target->Populate(geometry, m_Atlas);
+        if (own) ownRuns.push_back({begin, m_DrawList.Vertices.size(), {own->Width, own->Height}});
     }
-    // UVs were written in atlas pixels: the atlas may have grown while glyphs were baked.
-    const Vector2 size{m_Atlas.Handle().Width, m_Atlas.Handle().Height};
-    for (UIVertex& v : m_DrawList.Vertices) v.UV /= size;
-    for (UIDrawCommand& c : m_DrawList.Commands) c.Pan.Region /= Vector4(size, size);
+    // UVs were written in texture pixels: the atlas may have grown while glyphs were baked.
+    const Vector2 atlasSize{m_Atlas.Handle().Width, m_Atlas.Handle().Height};
+    std::size_t next = 0;
+    auto normalise = [&](std::size_t end, const Vector2& size) {
+        for (; next < end; ++next) m_DrawList.Vertices[next].UV /= size;
+    };
+    for (const OwnTextureRun& run : ownRuns) {
+        normalise(run.Begin, atlasSize);
+        normalise(run.End, run.Size);
+    }
+    normalise(m_DrawList.Vertices.size(), atlasSize);
+    for (UIDrawCommand& c : m_DrawList.Commands)
+        if (c.Texture == &m_Atlas.Handle()) c.Pan.Region /= Vector4(atlasSize, atlasSize);
     return m_DrawList;
 }
 

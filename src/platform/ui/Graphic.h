@@ -72,6 +72,9 @@ public:
     RectTransform* GetRectTransform() const;
     /// Adds its triangles; glyphs and sprites come from `atlas`.
     virtual void Populate(UIGeometry& out, UIAtlas& atlas) = 0;
+    /// A texture of its own to draw with instead of the atlas (a video frame), its pixels then taking
+    /// the place of atlas pixels in Populate; nullptr draws from the atlas.
+    virtual const UITexture* OwnTexture() const { return nullptr; }
     void Describe(Fields& f) override;
 
 protected:

@@ -21,11 +21,6 @@ constexpr int k_SmallestLevel = 8;
 constexpr const char* k_RegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* k_BoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-std::uint32_t nextTextureId() {
-    static std::uint32_t next = 0x5549'0000;  // "UI": apart from other texture ids in logs
-    return ++next;
-}
-
 Image halve(const Image& source) {
     Image out;
     out.Width = std::max(1, source.Width / 2);
@@ -37,6 +32,11 @@ Image halve(const Image& source) {
     return out;
 }
 }  // namespace
+
+std::uint32_t NewUITextureId() {
+    static std::uint32_t next = 0x5549'0000;  // "UI": apart from other texture ids in logs
+    return ++next;
+}
 
 struct UIAtlas::Page {
     int Top = 0;
@@ -53,7 +53,7 @@ const AtlasRegion& Sprite::LevelFor(float pixelsPerSpritePixel) const {
 }
 
 UIAtlas::UIAtlas(NoSprites) {
-    m_Texture.Id = nextTextureId();
+    m_Texture.Id = NewUITextureId();
     m_Texture.Width = k_Width;
 }
 
