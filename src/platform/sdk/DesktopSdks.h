@@ -11,6 +11,7 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/sdk/AppsFlyer.h"
+#include "platform/sdk/CurlHttp.h"
 #include "platform/sdk/Device.h"
 #include "platform/sdk/Facebook.h"
 #include "platform/sdk/GameAnalytics.h"
@@ -31,7 +32,7 @@ public:
     RecordingGameAnalyticsSdk GameAnalytics;
     RecordingAppsFlyerSdk AppsFlyer;
     RecordingUrlOpener Url;
-    OfflineHttpClient Http;
+    CurlHttpClient Http;
     DesktopDevice Device;
 
 private:
