@@ -265,7 +265,7 @@ void GameHost::NoteFrameTime(double seconds) {
 
 bool GameHost::Screenshot(const std::filesystem::path& file, std::string* error) {
     Image image;
-    if (!m_Renderer->Capture(image, error)) return false;
+    if (!CaptureFrame(image, error)) return false;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     return WritePng(image, file.string(), error);

@@ -80,6 +80,8 @@ public:
     void NoteFrameTime(double seconds);
     /// Writes the last frame as a PNG (needs a drawing display).
     bool Screenshot(const std::filesystem::path& file, std::string* error);
+    /// The last frame's pixels (needs a drawing display).
+    bool CaptureFrame(Image& out, std::string* error) { return m_Renderer->Capture(out, error); }
 
 private:
     GameHost() = default;
