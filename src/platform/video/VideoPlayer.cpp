@@ -171,6 +171,14 @@ void VideoPlayer::Stop() {
     m_Texture.Pixels.clear();
 }
 
+bool VideoPlayer::IsPrepared() const {
+    if (!m_Info && m_Worker) {
+        std::lock_guard lock(m_Worker->Mutex);
+        m_Info = m_Worker->Info;
+    }
+    return m_Info.has_value();
+}
+
 double VideoPlayer::Time() const {
     const double length = Length();
     if (length <= 0) return 0;
@@ -199,7 +207,6 @@ void VideoPlayer::Update() {
     {
         std::lock_guard lock(w.Mutex);
         error = w.Error;
-        if (!m_Info && w.Info) m_Info = w.Info;
         while (m_Playing && !w.Queue.empty() && w.Queue.front().Time <= m_Clock) {
             due = std::move(w.Queue.front());
             w.Queue.pop_front();
@@ -213,7 +220,7 @@ void VideoPlayer::Update() {
         Stop();
         return;
     }
-    if (m_Info && m_PlayWhenPrepared) {
+    if (m_PlayWhenPrepared && IsPrepared()) {
         m_PlayWhenPrepared = false;
         m_Playing = true;
     }

@@ -60,12 +60,13 @@ public:
     /// Closes the source: not prepared, back at the start.
     void Stop();
 
-    bool IsPrepared() const { return m_Info.has_value(); }
+    /// Also while its object is inactive: preparing goes on without Update.
+    bool IsPrepared() const;
     bool IsPlaying() const { return m_Playing; }
-    int Width() const { return m_Info ? m_Info->Width : 0; }
-    int Height() const { return m_Info ? m_Info->Height : 0; }
+    int Width() const { return IsPrepared() ? m_Info->Width : 0; }
+    int Height() const { return IsPrepared() ? m_Info->Height : 0; }
     /// Seconds of the clip; 0 until prepared.
-    double Length() const { return m_Info ? m_Info->Duration : 0; }
+    double Length() const { return IsPrepared() ? m_Info->Duration : 0; }
     /// Seconds into the clip.
     double Time() const;
     /// Frames shown since the source was opened, over every loop.
@@ -92,7 +93,7 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> m_Memory;
 
     std::unique_ptr<Worker> m_Worker;
-    std::optional<VideoInfo> m_Info;
+    mutable std::optional<VideoInfo> m_Info;  // taken from the worker once it has opened the source
     bool m_Playing = false;
     bool m_PlayWhenPrepared = false;
     double m_Clock = 0;  // seconds played since Play, over every loop
