@@ -125,13 +125,14 @@ TEST_F(VideoAdDownloadTest, EachFailureIsOneErrorLineAndKeepsTheEarlierFile) {
 }
 
 TEST_F(VideoAdDownloadTest, TheEmbeddedVideoPlaysAndCutsIntoChunks) {
-    auto& chunks = GetScene().CreateGameObject("Chunks").AddComponent<TessalySDKSlim::VideoAdPlayerChunks>();
-    player = &chunks.GetGameObject().AddComponent<engine::VideoPlayer>();
-    player->PlayOnAwake = false;
-    chunks.VideoPlayer = player;
-    chunks.base64video = engine::EncodeBase64(readBytes(clip(3)));
+    UseAssets(engine::AssetStore::DefaultRoot());
+    auto authored = engine::AssetStore::Current().LoadTemplate("templates/ui/VideoAdChunks.json");
+    ASSERT_TRUE(authored) << authored.Error;
+    engine::GameObject& object = engine::Instantiate(GetScene(), *authored.Value);
+    auto& chunks = *object.GetComponent<TessalySDKSlim::VideoAdPlayerChunks>();
+    player = object.GetComponent<engine::VideoPlayer>();
     ASSERT_TRUE(RunUntil([&] { return player->IsPlaying() || Failed(); }));
-    EXPECT_EQ(readBytes(DataFolder() / "videoad.mp4"), readBytes(clip(3)));
+    EXPECT_EQ(readBytes(DataFolder() / "videoad.mp4"), readBytes(clip(3))) << "it carries the third promotion clip";
 
     Logs.Clear();
     chunks.ConvertToStringChunks("QUJDREVGR0g=", 5);
