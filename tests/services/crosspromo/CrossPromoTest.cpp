@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "AutoPlayer.h"
@@ -133,6 +134,8 @@ TEST_F(CrossPromoTest, ItPlaysTheCurrentAdsVideoAndBothButtonsOpenItsStoreLink) 
     ASSERT_NE(ad, nullptr);
     auto* video = engine::FindDeepChild(Panel().GetTransform(), "Video")->GetGameObject().GetComponent<engine::VideoPlayer>();
     EXPECT_EQ(video->Clip(), ad->VideoClip);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!video->IsPlaying() && std::chrono::steady_clock::now() < deadline) Step();  // opened on its worker
     EXPECT_TRUE(video->IsPlaying());
     const std::string link = "market://details?id=" + ad->AndroidAppID;
     Tap("PlayButton");
