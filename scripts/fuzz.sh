@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-1000000}
 build=build-fuzz
-targets=(asset_json template date_time rich_text options)
+targets=(asset_json template date_time rich_text options base64 video)
 
 # The game's packages, and clang 14 with its runtime libraries (libFuzzer among them), which only
 # this command needs.
