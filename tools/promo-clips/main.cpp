@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::create_directories(out);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("deflect-clips-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("deflect-clips-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     auto store = PreferenceStore::Open(folder / "prefs.sqlite");
     PreferenceStore::SetCurrent(store.get());

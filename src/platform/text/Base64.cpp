@@ -13,7 +13,8 @@ constexpr std::uint8_t k_Invalid = 0xFF;
 constexpr std::array<std::uint8_t, 256> valueTable() {
     std::array<std::uint8_t, 256> table{};
     table.fill(k_Invalid);
-    for (std::size_t i = 0; i < k_Alphabet.size(); ++i) table[static_cast<unsigned char>(k_Alphabet[i])] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < k_Alphabet.size(); ++i)
+        table[static_cast<unsigned char>(k_Alphabet[i])] = static_cast<std::uint8_t>(i);
     return table;
 }
 constexpr std::array<std::uint8_t, 256> k_Values = valueTable();

@@ -48,10 +48,17 @@ struct MemorySource {
         if (whence & AVSEEK_SIZE) return size;
         std::int64_t base = 0;
         switch (whence & ~AVSEEK_FORCE) {
-            case SEEK_SET: base = 0; break;
-            case SEEK_CUR: base = static_cast<std::int64_t>(self.Position); break;
-            case SEEK_END: base = size; break;
-            default: return AVERROR(EINVAL);
+            case SEEK_SET:
+                base = 0;
+                break;
+            case SEEK_CUR:
+                base = static_cast<std::int64_t>(self.Position);
+                break;
+            case SEEK_END:
+                base = size;
+                break;
+            default:
+                return AVERROR(EINVAL);
         }
         const std::int64_t target = base + offset;
         if (target < 0 || target > size) return AVERROR(EINVAL);

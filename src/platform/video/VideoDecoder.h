@@ -29,7 +29,7 @@ struct VideoInfo {
 };
 
 struct VideoFrame {
-    double Time = 0;                  // seconds from the start of the clip
+    double Time = 0;                   // seconds from the start of the clip
     std::vector<std::uint8_t> Pixels;  // RGBA8, Width x Height; empty when pixels were not asked for
 };
 

@@ -71,14 +71,16 @@ bool VideoEncoder::Impl::Open(const std::filesystem::path& path, std::string* er
     Frame->format = Codec->pix_fmt;
     Frame->width = Codec->width;
     Frame->height = Codec->height;
-    if (int rc = av_frame_get_buffer(Frame, 0); rc < 0) return Fail(error, "out of memory (" + ffmpeg::ErrorText(rc) + ")");
+    if (int rc = av_frame_get_buffer(Frame, 0); rc < 0)
+        return Fail(error, "out of memory (" + ffmpeg::ErrorText(rc) + ")");
     Scaler = sws_getContext(Encoding.Width, Encoding.Height, AV_PIX_FMT_RGBA, Encoding.Width, Encoding.Height,
                             AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     return Scaler ? true : Fail(error, "cannot convert RGBA to YUV");
 }
 
 bool VideoEncoder::Impl::Send(const AVFrame* frame, std::string* error) {
-    if (int rc = avcodec_send_frame(Codec, frame); rc < 0) return Fail(error, "cannot encode (" + ffmpeg::ErrorText(rc) + ")");
+    if (int rc = avcodec_send_frame(Codec, frame); rc < 0)
+        return Fail(error, "cannot encode (" + ffmpeg::ErrorText(rc) + ")");
     for (;;) {
         const int rc = avcodec_receive_packet(Codec, Packet);
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
@@ -105,7 +107,8 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Create(const std::filesystem::path& 
 bool VideoEncoder::AddFrame(const std::uint8_t* rgba, std::string* error) {
     Impl& e = *m_Impl;
     if (e.Finished) return Fail(error, "the file is already finished");
-    if (int rc = av_frame_make_writable(e.Frame); rc < 0) return Fail(error, "out of memory (" + ffmpeg::ErrorText(rc) + ")");
+    if (int rc = av_frame_make_writable(e.Frame); rc < 0)
+        return Fail(error, "out of memory (" + ffmpeg::ErrorText(rc) + ")");
     const std::uint8_t* planes[4] = {rgba, nullptr, nullptr, nullptr};
     const int strides[4] = {e.Encoding.Width * 4, 0, 0, 0};
     sws_scale(e.Scaler, planes, strides, 0, e.Encoding.Height, e.Frame->data, e.Frame->linesize);
@@ -118,7 +121,8 @@ bool VideoEncoder::Finish(std::string* error) {
     if (e.Finished) return true;
     e.Finished = true;
     if (!e.Send(nullptr, error)) return false;
-    if (int rc = av_write_trailer(e.Format); rc < 0) return Fail(error, "cannot finish the file (" + ffmpeg::ErrorText(rc) + ")");
+    if (int rc = av_write_trailer(e.Format); rc < 0)
+        return Fail(error, "cannot finish the file (" + ffmpeg::ErrorText(rc) + ")");
     return true;
 }
 

@@ -21,7 +21,8 @@ void VideoImage::Populate(UIGeometry& out, UIAtlas&) {
     const Rect& rect = out.GetRect();
     const Vector2 min = rect.Min, max = rect.Max();
     const auto w = static_cast<float>(frame->Width), h = static_cast<float>(frame->Height);
-    out.Quad({{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}}, {{0, h}, {w, h}, {w, 0}, {0, 0}}, m_Color);
+    out.Quad({{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}}, {{0, h}, {w, h}, {w, 0}, {0, 0}},
+             m_Color);
 }
 
 }  // namespace engine

@@ -132,7 +132,9 @@ void VideoPlayer::Prepare() {
     std::function<std::unique_ptr<VideoDecoder>(std::string*)> open;
     const VideoLimits limits = Limits;
     if (m_Memory) {
-        open = [bytes = m_Memory, limits](std::string* error) { return VideoDecoder::OpenMemory(*bytes, limits, error); };
+        open = [bytes = m_Memory, limits](std::string* error) {
+            return VideoDecoder::OpenMemory(*bytes, limits, error);
+        };
     } else {
         std::filesystem::path path;
         if (!m_Clip.empty())
@@ -200,7 +202,8 @@ void VideoPlayer::Update() {
     if (!m_Worker) return;
     Worker& w = *m_Worker;
     w.Looping = IsLooping;
-    if (m_Playing) m_Clock += TimeReference == VideoTime::RealTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
+    if (m_Playing)
+        m_Clock += TimeReference == VideoTime::RealTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
     std::optional<VideoFrame> due;
     std::string error;
     bool ended = false;

@@ -112,7 +112,8 @@ void CrossPromoVid::closeWindow() {
 void CrossPromoVid::Describe(engine::Fields& f) {
     f("m_PlayBtn", m_PlayBtn)("m_CloseBtn", m_CloseBtn)("m_Parent", m_Parent)("m_Promotext", m_Promotext);
     f("m_VideoPlayer", m_VideoPlayer)("m_PromoTexts", m_PromoTexts)("m_AdConfigs", m_AdConfigPaths);
-    f("ShowGameOverCountdown", ShowGameOverCountdown, {0, 1000})("ShowGameWonCountdown", ShowGameWonCountdown, {0, 1000});
+    f("ShowGameOverCountdown", ShowGameOverCountdown, {0, 1000})("ShowGameWonCountdown", ShowGameWonCountdown,
+                                                                 {0, 1000});
     f("ShowOnFirstLaunch", ShowOnFirstLaunch);
 }
 

@@ -25,12 +25,14 @@ TEST_F(VideoImageDrawn, ShowsThePlayersFrame) {
     Scene& scene = runtime.GetScene();
     GameObject& root = scene.CreateGameObjectWith<RectTransform>("Canvas");
     root.AddComponent<Canvas>().ScaleMode = CanvasScaleMode::ConstantPixelSize;
-    auto& videoRect = static_cast<RectTransform&>(scene.CreateGameObjectWith<RectTransform>("Video", &root.GetTransform()).GetTransform());
+    auto& videoRect = static_cast<RectTransform&>(
+        scene.CreateGameObjectWith<RectTransform>("Video", &root.GetTransform()).GetTransform());
     videoRect.SetAnchors({0, 0}, {1, 1});
     videoRect.SetSizeDelta({0, 0});
     auto& player = videoRect.GetGameObject().AddComponent<VideoPlayer>();
     videoRect.GetGameObject().AddComponent<VideoImage>();
-    auto& corner = static_cast<RectTransform&>(scene.CreateGameObjectWith<RectTransform>("Corner", &root.GetTransform()).GetTransform());
+    auto& corner = static_cast<RectTransform&>(
+        scene.CreateGameObjectWith<RectTransform>("Corner", &root.GetTransform()).GetTransform());
     corner.SetAnchors({0, 0}, {0, 0});
     corner.SetPivot({0, 0});
     corner.SetSizeDelta({16, 16});

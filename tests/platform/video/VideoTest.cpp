@@ -29,7 +29,8 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
 }
 
 void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 /// The colour at (x, y) of an RGBA frame, 0..1.
@@ -98,13 +99,17 @@ TEST_F(VideoFiles, EachBadFileIsRefusedWithItsReason) {
         VideoLimits Limits;
         std::string Says;
     };
-    const auto bytes = [](std::vector<std::uint8_t> b) { return [b](const std::filesystem::path& p) { writeBytes(p, b); }; };
+    const auto bytes = [](std::vector<std::uint8_t> b) {
+        return [b](const std::filesystem::path& p) { writeBytes(p, b); };
+    };
     const auto copy = [&](const std::filesystem::path& p) { writeBytes(p, good); };
     const std::vector<Case> cases = {
         {"missing", [](const std::filesystem::path&) {}, {}, "cannot read the file"},
         {"empty", bytes({}), {}, "the file is empty"},
         {"text", bytes({'h', 'e', 'l', 'l', 'o', ' ', 'v', 'i', 'd', 'e', 'o', '\n'}), {}, "not an MP4 file"},
-        {"truncated", bytes({good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)}), {},
+        {"truncated",
+         bytes({good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)}),
+         {},
          "not an MP4 file"},
         {"too big", copy, {.MaxBytes = 1000}, "bytes, more than the 1000 allowed"},
         {"too wide", copy, {.MaxWidth = 32}, "the video is 64 x 48 pixels, more than the 32 x 1920 allowed"},
@@ -253,7 +258,9 @@ TEST_F(PlayerFixture, ABadFileIsOneErrorLineAndAnEmptyPlayer) {
     runtime.RunFor(0.5, 1.0 / 30);
     ASSERT_EQ(logs.Lines().size(), 1u);
     EXPECT_EQ(logs.Lines()[0].Level, LogLevel::Error);
-    EXPECT_EQ(logs.Lines()[0].Text.rfind("VideoPlayer 'Video': cannot play 'file://" + clip.string() + "': not an MP4 file", 0), 0u)
+    EXPECT_EQ(logs.Lines()[0].Text.rfind(
+                  "VideoPlayer 'Video': cannot play 'file://" + clip.string() + "': not an MP4 file", 0),
+              0u)
         << logs.Lines()[0].Text;
     EXPECT_FALSE(player.IsPrepared());
     EXPECT_FALSE(player.IsPlaying());

@@ -54,7 +54,8 @@ protected:
         RunFor(0.5);
     }
     void Tap(const std::string& part) {
-        const engine::Vector2 at = app::ScreenCentre(engine::FindDeepChild(Panel().GetTransform(), part)->GetGameObject());
+        const engine::Vector2 at =
+            app::ScreenCentre(engine::FindDeepChild(Panel().GetTransform(), part)->GetGameObject());
         Touches().Down(at);
         Step();
         Touches().Up();
@@ -132,7 +133,8 @@ TEST_F(CrossPromoTest, ItPlaysTheCurrentAdsVideoAndBothButtonsOpenItsStoreLink) 
     Launch(2);
     const TessalySDKSlim::AdConfiguration* ad = Panel().CurrentAd();
     ASSERT_NE(ad, nullptr);
-    auto* video = engine::FindDeepChild(Panel().GetTransform(), "Video")->GetGameObject().GetComponent<engine::VideoPlayer>();
+    auto* video =
+        engine::FindDeepChild(Panel().GetTransform(), "Video")->GetGameObject().GetComponent<engine::VideoPlayer>();
     EXPECT_EQ(video->Clip(), ad->VideoClip);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!video->IsPlaying() && std::chrono::steady_clock::now() < deadline) Step();  // opened on its worker
