@@ -147,6 +147,28 @@ TEST_F(CrossPromoTest, ItPlaysTheCurrentAdsVideoAndBothButtonsOpenItsStoreLink) 
     EXPECT_EQ(std::count(errors.begin(), errors.end(), "OpenStore: " + link), 2);
 }
 
+TEST_F(CrossPromoTest, OnATallPhoneItStaysOnScreenClearOfTheStartPromptAndTheLevelMap) {
+    for (const engine::Vector2 screen : {engine::Vector2{1080, 1920}, engine::Vector2{1080, 2400}}) {
+        SCOPED_TRACE(screen.y);
+        UseHost({.Size = {static_cast<int>(screen.x), static_cast<int>(screen.y)}});
+        Launch(2);
+        RunFor(0.5);  // slid in
+        const auto onScreen = [&](const std::string& path) {
+            Host()->Canvas().Layout();
+            const auto c = static_cast<engine::RectTransform&>(app::FindObject(GetScene(), path)->GetTransform()).WorldCorners();
+            return engine::Rect{engine::Vector2(c[0]), engine::Vector2(c[2]) - engine::Vector2(c[0])};
+        };
+        const engine::Rect body = onScreen("CrossPromo/Body");
+        EXPECT_GE(body.Min.x, 0);
+        EXPECT_GE(body.Min.y, 0);
+        EXPECT_LE(body.Max().y, screen.y);
+        for (const std::string other : {"Welcome/Root/StartPrompt", "PregameHUD/WorldMap"}) {
+            const engine::Rect r = onScreen(other);
+            EXPECT_TRUE(body.Min.y > r.Max().y || body.Max().y < r.Min.y) << other << " overlaps the panel";
+        }
+    }
+}
+
 TEST_F(CrossPromoTest, AnIOSDeviceStillGetsTheAndroidLink) {
     test::FakeDevice phone;
     phone.PlatformValue = engine::RuntimePlatform::IOS;
