@@ -178,3 +178,14 @@ TEST_F(CrossPromoTest, AnIOSDeviceStillGetsTheAndroidLink) {
     engine::DeviceInfo::SetCurrent(&Sdks()->Device);
     EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{"market://details?id=" + Panel().CurrentAd()->AndroidAppID}));
 }
+
+using CrossPromoWithoutGame = test::GameFixture;
+
+TEST_F(CrossPromoWithoutGame, WithNoGameManagerItSaysSoAndFollowsNoLevel) {
+    using TessalySDKSlim::GameManagerV1::GameManagerBase;
+    const std::size_t loaded = GameManagerBase::OnLevelLoaded.Count();
+    GetScene().CreateGameObject("CrossPromo").AddComponent<CrossPromoVid>();
+    EXPECT_EQ(test::Errors(Logs),
+              std::vector<std::string>{"CrossPromoVid: there is no game manager in the scene; the panel follows no level"});
+    EXPECT_EQ(GameManagerBase::OnLevelLoaded.Count(), loaded);
+}
