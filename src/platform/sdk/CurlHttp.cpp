@@ -27,6 +27,11 @@ std::size_t append(char* data, std::size_t size, std::size_t count, void* user) 
     return bytes;
 }
 
+/// Asked by curl about once a second and on every chunk: a non-zero answer aborts the transfer.
+int stopRequested(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::stop_token*>(user)->stop_requested() ? 1 : 0;
+}
+
 std::string tooBig(std::int64_t maxBytes) {
     return "the response is larger than " + std::to_string(maxBytes) + " bytes";
 }
@@ -38,7 +43,7 @@ CurlHttpClient::CurlHttpClient(HttpLimits limits) : m_Limits(limits) {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpResponse CurlHttpClient::Get(std::string_view url) {
+HttpResponse CurlHttpClient::Get(std::string_view url, std::stop_token stop) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) return {false, "", "cannot start an HTTP request"};
     CURL* c = curl.get();
@@ -60,8 +65,12 @@ HttpResponse CurlHttpClient::Get(std::string_view url) {
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &append);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &stopRequested);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stop);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
     const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return {false, "", "the request was stopped"};
     if (body.TooBig || rc == CURLE_FILESIZE_EXCEEDED) return {false, "", tooBig(m_Limits.MaxBytes)};
     if (rc != CURLE_OK) return {false, "", errorText[0] ? errorText : curl_easy_strerror(rc)};
     long status = 0;

@@ -4,7 +4,8 @@
 // Only http and https, also after a redirect; at most MaxRedirects of them. The connection must be made
 // within ConnectTimeoutSeconds and the whole request done within TotalTimeoutSeconds; a server that
 // sends nothing for StallSeconds is given up. A body larger than MaxBytes is refused (stopped as soon
-// as it is known to be too big). A status of 400 or above is a failure. Failures come back as text.
+// as it is known to be too big). A status of 400 or above is a failure. A stop request ends the transfer
+// within a second. Failures come back as text.
 // Get may be called from any thread; each call uses its own connection.
 #include <cstdint>
 
@@ -23,7 +24,7 @@ struct HttpLimits {
 class CurlHttpClient final : public HttpClient {
 public:
     explicit CurlHttpClient(HttpLimits limits = {});
-    HttpResponse Get(std::string_view url) override;
+    HttpResponse Get(std::string_view url, std::stop_token stop = {}) override;
 
 private:
     HttpLimits m_Limits;

@@ -1,5 +1,6 @@
 #pragma once
 // HTTP GET of a text resource.
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@ struct HttpResponse {
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
-    /// Blocks until the request has completed or failed.
-    virtual HttpResponse Get(std::string_view url) = 0;
+    /// Blocks until the request has completed or failed, or `stop` was requested (a failure then).
+    virtual HttpResponse Get(std::string_view url, std::stop_token stop = {}) = 0;
 
     /// The client the game uses; not owned, null when none is installed.
     static HttpClient* Current();
@@ -26,7 +27,7 @@ public:
 class OfflineHttpClient final : public HttpClient {
 public:
     static constexpr std::string_view k_Error = "HTTP is not available: this build contacts no remote service";
-    HttpResponse Get(std::string_view url) override;
+    HttpResponse Get(std::string_view url, std::stop_token stop = {}) override;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "services/crosspromo/VideoAdPlayer.h"
 
-#include <chrono>
+#include <atomic>
+#include <memory>
+#include <stop_token>
+#include <thread>
 
 #include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
@@ -34,19 +37,29 @@ engine::Routine VideoAdPlayer::download(std::string url) {
     const std::filesystem::path target = engine::DataFolder::Current() / k_AdName;
     const engine::VideoLimits limits = VideoPlayer ? VideoPlayer->Limits : engine::VideoLimits{};
     engine::HttpClient* client = engine::HttpClient::Current();
-    // The request, the decoding and the check of the video run on a worker, so the game never waits.
-    std::future<std::string> request = std::async(std::launch::async, [client, url, limits, target] {
-        if (!client) return std::string("no HTTP client is installed");
-        const engine::HttpResponse response = client->Get(url);
-        if (!response.Ok) return response.Error;
-        std::string error;
-        return SaveBase64Video(response.Text, limits, target, &error) ? std::string() : error;
+    // The request, the decoding and the check of the video run on a worker, so the game never waits; a
+    // routine stopped meanwhile (its object gone, the game quitting) stops the request and joins it.
+    struct Outcome {
+        std::atomic<bool> Done{false};
+        std::string Error;  // written before Done
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::jthread worker([client, url, limits, target, outcome](std::stop_token stop) {
+        std::string error = "no HTTP client is installed";
+        if (client) {
+            const engine::HttpResponse response = client->Get(url, stop);
+            if (!response.Ok)
+                error = response.Error;
+            else if (SaveBase64Video(response.Text, limits, target, &error))
+                error.clear();
+        }
+        outcome->Error = std::move(error);
+        outcome->Done = true;
     });
-    auto done = [&request] { return request.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    auto done = [outcome] { return outcome->Done.load(); };
     co_await engine::WaitUntil(done);
-    const std::string error = request.get();
-    if (!error.empty()) {
-        engine::Log::Error("Failed to download base64 string: " + error);
+    if (!outcome->Error.empty()) {
+        engine::Log::Error("Failed to download base64 string: " + outcome->Error);
         co_return;
     }
     if (!VideoPlayer) co_return;

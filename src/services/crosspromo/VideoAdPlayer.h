@@ -7,7 +7,6 @@
 //
 // Once the player is prepared and not playing (with PlayWhenReady), the first child of this object is
 // activated and playback starts.
-#include <future>
 #include <string>
 #include <string_view>
 

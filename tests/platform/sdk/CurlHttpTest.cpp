@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 #include "platform/sdk/CurlHttp.h"
 #include "support/LocalHttpServer.h"
@@ -58,4 +61,19 @@ TEST(CurlHttp, FollowsRedirectsUpToItsLimit) {
     const HttpResponse tooMany = client.Get(server.Url("/redirect/3"));
     EXPECT_FALSE(tooMany.Ok);
     EXPECT_NE(tooMany.Error.find("Maximum (2) redirects followed"), std::string::npos) << tooMany.Error;
+}
+
+TEST(CurlHttp, AStopRequestEndsARequestInFlight) {
+    test::LocalHttpServer server(2);
+    HttpLimits limits = quickLimits();
+    limits.StallSeconds = 10;  // the server's 2 s of silence alone would end well
+    CurlHttpClient client(limits);
+    std::stop_source stop;
+    std::jthread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop.request_stop();
+    });
+    const HttpResponse r = client.Get(server.Url("/stall"), stop.get_token());
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, "the request was stopped");
 }
