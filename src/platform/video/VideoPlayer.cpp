@@ -150,6 +150,7 @@ void VideoPlayer::Prepare() {
 }
 
 void VideoPlayer::Play() {
+    if (IsPrepared() && !IsLooping && m_Clock >= Length()) Stop();  // played to its end: from the start again
     Prepare();
     if (!m_Worker) return;
     if (IsPrepared())

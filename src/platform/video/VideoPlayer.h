@@ -55,6 +55,7 @@ public:
     const std::string& Url() const { return m_Url; }
 
     void Prepare();
+    /// Prepares first when needed; a clip that played to its end starts again.
     void Play();
     void Pause();
     /// Closes the source: not prepared, back at the start.

@@ -209,6 +209,9 @@ TEST_F(PlayerFixture, LoopsOrStopsOnTheLastFrame) {
     EXPECT_EQ(once.FramesShown(), k_Frames);
     EXPECT_DOUBLE_EQ(once.Time(), once.Length());
     EXPECT_NE(once.Texture(), nullptr);
+    once.Play();
+    ASSERT_TRUE(RunUntil([&] { return once.IsPlaying(); }));
+    EXPECT_EQ(once.Time(), 0) << "played to its end, it starts again";
 }
 
 TEST_F(PlayerFixture, PauseHoldsTheClockAndPlayResumes) {
