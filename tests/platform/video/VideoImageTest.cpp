@@ -16,9 +16,9 @@
 using namespace engine;
 using namespace videotest;
 
-using VideoImageDrawn = test::OffscreenGL;
+using VideoImageDrawnWithOpenGL = test::OffscreenGL;
 
-TEST_F(VideoImageDrawn, ShowsThePlayersFrame) {
+TEST_F(VideoImageDrawnWithOpenGL, ShowsThePlayersFrame) {
     test::TempFolder folder;
     writeClip(folder.Path() / "clip.mp4");
     Runtime runtime;
