@@ -67,6 +67,12 @@ const engine::TemplateRef* firstOf(const std::vector<engine::TemplateRef>& list)
     return list.empty() ? nullptr : &list.front();
 }
 
+/// The n-th bonus level (n from 1) gets the bonus templates in turn, so each of them is played.
+const engine::TemplateRef* bonusTemplate(const std::vector<engine::TemplateRef>& list, int bonusNumber) {
+    if (list.empty()) return nullptr;
+    return &list[static_cast<std::size_t>(bonusNumber - 1) % list.size()];
+}
+
 /// Deactivates the instance's object and tears it down.
 template <class T>
 void tearDown(engine::Ref<T>& instance) {
@@ -194,7 +200,8 @@ const engine::TemplateRef* GameManager::chooseLevelTemplate(int level, bool isNe
     const GameConfig& config = *GameConfig::Instance();
     const auto& levels = config.Levels;
     if (levels.UseLevelTutorial && level == 1) return firstOf(levels.TutorialLevelPrefab);
-    if (isMultipleOf(level, config.GamePlay.NLevelForBonus)) return firstOf(levels.BonusLevelPrefabs);
+    if (isMultipleOf(level, config.GamePlay.NLevelForBonus))
+        return bonusTemplate(levels.BonusLevelPrefabs, level / config.GamePlay.NLevelForBonus);
 
     const int count = static_cast<int>(levels.LevelPrefabs.size());
     if (count == 0) return nullptr;

@@ -105,6 +105,16 @@ TEST_F(LevelLifecycleTest, TutorialFirstThenOrdinaryTemplatesInSequenceAndTheBon
     EXPECT_EQ(storage().LastLevelPrefabIndex(), 2);
 }
 
+TEST_F(LevelLifecycleTest, BonusLevelsTakeTheBonusTemplatesInTurn) {
+    config().Levels.UseLevelTutorial = false;
+    config().GamePlay.NLevelForBonus = 2;
+    config().Levels.BonusLevelPrefabs.push_back(config().Levels.LevelPrefabs[0]);
+    start(1);
+    EXPECT_EQ(playLevels(5), (Names{"LevelA", "Bonus", "LevelB", "LevelA", "LevelC", "Bonus"}))
+        << "levels 2, 4 and 6 are the first, second and again the first bonus template";
+    EXPECT_EQ(storage().LastLevelPrefabIndex(), 2) << "bonus levels leave the ordinary sequence where it was";
+}
+
 TEST_F(LevelLifecycleTest, TutorialAndBonusSwitchesAsATable) {
     struct Case {
         bool Tutorial;
