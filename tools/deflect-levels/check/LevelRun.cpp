@@ -90,7 +90,10 @@ std::vector<Level> ConfiguredLevels(engine::AssetStore& store, std::string* erro
         if (played % bonusEvery == 0) ++played;
         found.push_back({levels.LevelPrefabs[i].Path, played, "ordinary", static_cast<int>(i)});
     }
-    for (const engine::TemplateRef& bonus : levels.BonusLevelPrefabs) found.push_back({bonus.Path, bonusEvery, "bonus", 0});
+    // The game gives the n-th bonus level the n-th bonus template (in turn).
+    int bonusLevel = 0;
+    for (const engine::TemplateRef& bonus : levels.BonusLevelPrefabs)
+        found.push_back({bonus.Path, bonusEvery * ++bonusLevel, "bonus", 0});
     return found;
 }
 
