@@ -42,6 +42,13 @@ protected:
     GameManager& game() { return *GameManager::Instance(); }
     StorageManager& storage() { return *StorageManager::Instance(); }
     Project::Core::LevelController& level() { return *game().LevelController; }
+    /// The next launch replays this ordinary level, as the level the player has reached.
+    void replayOrdinaryLevel(int levelNumber, std::string_view levelTemplate) {
+        Prefs().SetInt(StorageKeys::HighScoreLevel, levelNumber);
+        const auto& ordinary = Project::Core::GameConfig::Instance()->Levels.LevelPrefabs;
+        for (std::size_t i = 0; i < ordinary.size(); ++i)
+            if (ordinary[i].Path == levelTemplate) Prefs().SetInt(StorageKeys::LastLevelPrefabIndex, static_cast<int>(i));
+    }
 
     /// Frames of 1/60 s until `done` holds or `seconds` have passed; whether it held.
     template <class Condition>
@@ -334,8 +341,7 @@ TEST_F(MainSceneScenarioTest, TheWinKeyOnTheWelcomeScreenPlaysOutTheLevelAsPlayW
 
 TEST_F(MainSceneScenarioTest, TheDragHintShowsTheGestureOfTheSelectedObstacle) {
     // Level 4, past the guided levels, on the template with a plank that turns and a gate that slides.
-    Prefs().SetInt(StorageKeys::HighScoreLevel, 4);
-    Prefs().SetInt(StorageKeys::LastLevelPrefabIndex, 0);
+    replayOrdinaryLevel(4, "templates/levels/Level_01.json");
     StartMainScene();
     Step();
     ASSERT_EQ(level().Name(), "Level_01");
@@ -391,8 +397,7 @@ TEST_F(MainSceneScenarioTest, TheDragHintShowsTheGestureOfTheSelectedObstacle) {
 }
 
 TEST_F(MainSceneScenarioTest, ASliderDraggedTwiceAcrossTheScreenStopsAtTheEndOfItsRange) {
-    Prefs().SetInt(StorageKeys::HighScoreLevel, 4);  // past the guided levels: it does not snap on the way
-    Prefs().SetInt(StorageKeys::LastLevelPrefabIndex, 0);
+    replayOrdinaryLevel(4, "templates/levels/Level_01.json");  // past the guided levels: it does not snap on the way
     StartMainScene();
     Step();
     ASSERT_EQ(level().Name(), "Level_01");

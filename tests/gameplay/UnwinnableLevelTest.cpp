@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "config/GameConfig.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelController.h"
 #include "state/StorageKeys.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* k_Level = "templates/levels/Level_01.json";
 /// The goal part every level places.
 constexpr const char* k_Basket = "templates/levels/parts/Basket.json";
-/// Level_01 is the first ordinary level: played as level 2, after the tutorial.
+/// Level_01 is an ordinary level: replayed as level 2, after the tutorial, from its stored template index.
 const std::string k_LevelName = "level 2 (templates/levels/Level_01.json) cannot be won: ";
 
 struct UnwinnableCase {
@@ -71,6 +72,9 @@ TEST_P(UnwinnableLevelTest, IsNamedWhenTheLevelLoadsAndTheGameGoesOn) {
     const UnwinnableCase& c = GetParam();
     usePatchedAssets(c);
     Prefs().SetInt(StorageKeys::HighScoreLevel, 2);
+    const auto& ordinary = Project::Core::GameConfig::Instance()->Levels.LevelPrefabs;
+    for (std::size_t i = 0; i < ordinary.size(); ++i)
+        if (ordinary[i].Path == k_Level) Prefs().SetInt(StorageKeys::LastLevelPrefabIndex, static_cast<int>(i));
     StartMainScene();
     Step();
     EXPECT_TRUE(Logs.Contains(engine::LogLevel::Error, c.Line)) << c.Line;
