@@ -2,6 +2,8 @@
 // bursting again from the recorded places, and the intact model coming back.
 #include <gtest/gtest.h>
 
+#include "config/GameConfig.h"
+#include "gameplay/BallBurstCrate.h"
 #include "gameplay/ExplodingObjectBase.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
@@ -20,7 +22,8 @@ protected:
 
     /// "Crate" at (0, 2, 0): "Model", and "Exploded Model" with three 1 kg box pieces; built
     /// inactive, so `prepare` runs before anything wakes (as template authoring does).
-    ExplodingObjectBase& crate(const std::function<void(ExplodingObjectBase&)>& prepare) {
+    template <class Kind = ExplodingObjectBase>
+    Kind& crate(const std::function<void(ExplodingObjectBase&)>& prepare) {
         engine::Scene& scene = GetScene();
         engine::GameObject& root = scene.CreateGameObject("Crate");
         root.SetActive(false);
@@ -33,7 +36,7 @@ protected:
             piece.AddComponent<engine::BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
             if (i != 1) piece.AddComponent<engine::Rigidbody>().SetUseGravity(false);  // one gets its body recorded
         }
-        auto& object = root.AddComponent<ExplodingObjectBase>();
+        auto& object = root.AddComponent<Kind>();
         object.ExplosionForceRange = {6, 6};
         object.ExplosionRadius = 5;
         prepare(object);
@@ -168,4 +171,40 @@ TEST_F(ExplodingObjectTest, DisablingOrResettingBringsTheIntactModelBack) {
     Step();
     EXPECT_TRUE(object.Model->ActiveSelf());
     EXPECT_FALSE(object.ExplodedModel->ActiveSelf());
+}
+
+TEST_F(ExplodingObjectTest, ABurstCrateBurstsWhereTheFirstBallHitsItAndLetsTheNextOnesThrough) {
+    auto& object = crate<Project::Core::BallBurstCrate>([](ExplodingObjectBase& o) {
+        o.SetRefs();
+        o.GetGameObject().AddComponent<engine::BoxCollider>();
+    });
+    // Bodies from the left, along x at the crate's height, each in a lane of its own.
+    const auto launch = [&](int layer, float lane) -> engine::Rigidbody& {
+        engine::GameObject& thrown = GetScene().CreateGameObject("Thrown");
+        thrown.SetLayer(layer);
+        thrown.GetTransform().SetPosition({-3, 2, lane});
+        thrown.AddComponent<engine::SphereCollider>().SetRadius(0.1f);
+        auto& body = thrown.AddComponent<engine::Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetVelocity({6, 0, 0});
+        return body;
+    };
+    constexpr int k_Ball = static_cast<int>(Project::Core::eLayers::Ball);
+
+    const engine::Rigidbody& prop = launch(0, -0.3f);
+    RunFor(1);
+    EXPECT_FALSE(object.IsBurst()) << "only a ball bursts it";
+    EXPECT_LT(prop.GetTransform().Position().x, -0.5f) << "the crate stood in its way";
+
+    const engine::Rigidbody& first = launch(k_Ball, 0.3f);
+    RunFor(1);
+    EXPECT_TRUE(object.IsBurst());
+    EXPECT_FALSE(object.Model->ActiveSelf());
+    EXPECT_TRUE(object.ExplodedModel->ActiveSelf());
+    EXPECT_LT(first.GetTransform().Position().x, -0.5f) << "the first ball still bounces off it";
+
+    const engine::Rigidbody& next = launch(k_Ball, 0);
+    RunFor(1);
+    EXPECT_GT(next.GetTransform().Position().x, 2) << "the next ball passes where the crate stood";
+    EXPECT_TRUE(errors().empty());
 }
