@@ -84,10 +84,15 @@ std::vector<Level> ConfiguredLevels(engine::AssetStore& store, std::string* erro
         found.push_back({levels.TutorialLevelPrefab.front().Path, 1, "tutorial", 0});
     const int first = levels.UseLevelTutorial ? 2 : 1;
     const int bonusEvery = std::max(1, config->GamePlay.NLevelForBonus);
-    // Ordinary levels come in order, skipping the level numbers the bonus levels take.
+    // Ordinary levels in the order a new player meets them, skipping the level numbers the bonus levels take.
+    // In sequential mode the game steps the stored index (0 on a fresh start) forward before each new level, so
+    // the list's second entry comes first and its first entry last.
+    const std::size_t count = levels.LevelPrefabs.size();
+    const bool sequential = levels.GenerationMode == Project::Core::LevelGeneration::Sequencial;
     int played = first;
-    for (std::size_t i = 0; i < levels.LevelPrefabs.size(); ++i, ++played) {
+    for (std::size_t k = 1; k <= count; ++k, ++played) {
         if (played % bonusEvery == 0) ++played;
+        const std::size_t i = sequential ? k % count : k - 1;
         found.push_back({levels.LevelPrefabs[i].Path, played, "ordinary", static_cast<int>(i)});
     }
     // The game gives the n-th bonus level the n-th bonus template (in turn).
