@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: deps configure build run test bench asan fuzz screenshots levels clean
+.PHONY: deps configure build run test bench asan fuzz screenshots levels clean web web-run web-test web-bench
 
 deps:
 	@./scripts/install-deps.sh
@@ -20,6 +20,21 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
+
+# The browser build (scripts/web.sh): the page in build-web/, served on 127.0.0.1; its tests drive
+# Debian's chromium headless and run the engine's tests under node.
+web: configure
+	@./scripts/web.sh build
+
+web-run: web
+	@./scripts/web.sh serve
+
+web-test: web
+	@./scripts/web.sh test
+
+web-bench: web
+	@./scripts/web.sh bench
 
 bench: build
 	@./scripts/run-benchmarks.sh $(BUILD)
@@ -55,4 +70,4 @@ fuzz:
 	@./scripts/fuzz.sh $(FUZZ_RUNS)
 
 clean:
-	@rm -rf $(BUILD) build-asan build-fuzz
+	@rm -rf $(BUILD) build-asan build-fuzz build-web

@@ -113,11 +113,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
 }
 
 bool NoDisplay() {
+#ifdef __EMSCRIPTEN__
+    return false;  // the page's canvas
+#else
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
     };
     return !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#endif
 }
 
 }  // namespace app

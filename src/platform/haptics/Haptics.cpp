@@ -1,6 +1,9 @@
 #include "platform/haptics/Haptics.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include "platform/log/Log.h"
 
@@ -80,6 +83,9 @@ void DesktopHaptics::ReleaseEngines() { request("ReleaseEngines", nullptr); }
 void DesktopHaptics::request(std::string_view what, const Rumble* rumble) {
     Log::Info("Haptics: " + std::string(what));
     if (!rumble) return;
+#ifdef __EMSCRIPTEN__
+    emscripten_vibrate(rumble->Milliseconds);  // the phone's motor, where the browser offers the call
+#endif
     if (SDL_GameController* pad = controller()) {
         const auto strength = [](float f) { return static_cast<Uint16>(f * 0xFFFF); };
         SDL_GameControllerRumble(pad, strength(rumble->Low), strength(rumble->High),

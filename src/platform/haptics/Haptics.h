@@ -4,7 +4,8 @@
 // The kinds are numbered as phone haptics libraries number them. The game talks to the one library
 // installed as current; without one, requests go nowhere.
 //   DesktopHaptics     one information log line per request, and a rumble on the first connected
-//                      game controller (SDL2); no controller, no rumble.
+//                      game controller (SDL2); no controller, no rumble. In the browser build the
+//                      phone vibrates too, where the browser has the vibration call.
 //   RecordingHaptics   keeps the requests in memory, for tests.
 // Main thread only.
 #include <string>

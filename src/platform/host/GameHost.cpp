@@ -79,7 +79,7 @@ std::unique_ptr<GameHost> GameHost::Create(const HostOptions& options, std::stri
     Scene& scene = runtime.GetScene();
 
     InputSource* source = nullptr;
-    if (host->m_Window) {
+    if (host->m_Window && !options.ScriptedInput) {
         host->m_SdlInput = std::make_unique<SdlInputSource>(host->m_Window->Handle());
         source = host->m_SdlInput.get();
     } else {
@@ -174,8 +174,8 @@ void GameHost::resize() {
 namespace {
 
 /// How long a paused pump waits for an event: short enough that a stop signal still ends the
-/// game at once, long enough that a paused game costs nothing.
-constexpr int k_PausedWaitMs = 100;
+/// game at once, long enough that a paused game costs nothing. (A page never waits.)
+[[maybe_unused]] constexpr int k_PausedWaitMs = 100;
 
 }  // namespace
 
@@ -206,7 +206,9 @@ bool GameHost::PumpEvents() {
     };
     const bool wasPaused = Paused();
     for (SDL_Event e; SDL_PollEvent(&e);) handle(e);
+#ifndef __EMSCRIPTEN__  // a page must not block: the browser calls again when it shows the page
     if (SDL_Event e; Paused() && open && SDL_WaitEventTimeout(&e, k_PausedWaitMs)) handle(e);
+#endif
     if (Paused() != wasPaused) setPaused(Paused());
     resize();
     return open && !StopSignals::Received();

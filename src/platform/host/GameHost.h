@@ -39,6 +39,7 @@ struct HostOptions {
     Display Mode = Display::None;
     PixelSize Size{1080, 1920};  // screen pixels (window units for a window)
     bool Sound = false;          // mix sound: to the sound card in a window, silently otherwise
+    bool ScriptedInput = false;  // touches from Scripted() also in a window (a player that plays by itself)
     /// Drawing quality: this level throughout, or none to start at the level the preference store
     /// kept and step down while drawn frames stay slow, keeping the new level for the next launch.
     std::optional<QualityLevel> Quality = QualityLevel::High;
@@ -59,7 +60,7 @@ public:
     Scene& GetScene() { return m_Runtime->GetScene(); }
     PhysicsWorld& Physics() { return *m_Physics; }
     CanvasSystem& Canvas() { return *m_Canvas; }
-    /// The scripted input of a host without a window; nullptr in a window.
+    /// The scripted input of a host without a window or asked for one; nullptr otherwise.
     ScriptedInput* Scripted() { return m_Scripted.get(); }
     /// Draw calls and triangles of the last frame.
     const FrameStats& Stats() const;

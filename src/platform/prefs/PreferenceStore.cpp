@@ -264,6 +264,7 @@ bool PreferenceStore::HasKey(std::string_view key) {
 void PreferenceStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
 
 void PreferenceStore::DeleteAll() {
+    ++m_Changes;
     if (!HasUnsaved() && Run(m_Connection.DeleteAll.get()) == SQLITE_DONE) return;
     m_Unsaved.clear();
     m_UnsavedDeleteAll = true;
@@ -271,6 +272,7 @@ void PreferenceStore::DeleteAll() {
 }
 
 void PreferenceStore::Checkpoint() {
+    ++m_Changes;
     const int rc =
         sqlite3_wal_checkpoint_v2(m_Connection.Db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     // Like writes, a checkpoint that keeps failing (a full disk, at every level load) is reported once.
@@ -281,6 +283,7 @@ void PreferenceStore::Checkpoint() {
 }
 
 void PreferenceStore::Write(std::string_view key, Unsaved change) {
+    ++m_Changes;
     // The common case: nothing is kept and the change lands on its own.
     if (!HasUnsaved() && Apply(key, change)) return;
     const bool isDelete = !change;

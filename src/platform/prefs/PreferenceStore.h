@@ -10,6 +10,7 @@
 //   logs one error line and loses nothing while the process lives: the value is kept, reads see it, and the next
 //   write, Checkpoint() and closing write it again (all kept values in one transaction) until it lands.
 // - Main thread only.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -59,6 +60,10 @@ public:
     /// longer the log), so call it where a stall is not seen: level load, pause. Closing the store does the same.
     /// Both first try again to write what a failed write kept.
     void Checkpoint();
+
+    /// Counts the writes, deletes and checkpoints so far: whoever keeps a copy of the file elsewhere (the
+    /// browser build keeps it in the browser's database) copies it again when this has moved.
+    std::uint64_t Changes() const { return m_Changes; }
 
     /// The file the store lives in; empty when it fell back to memory.
     const std::filesystem::path& File() const { return m_File; }
@@ -119,6 +124,7 @@ private:
 
     std::filesystem::path m_File;
     Connection m_Connection;
+    std::uint64_t m_Changes = 0;
     /// Changes that failed to be written (a full disk), by key, and a failed delete of all keys before them.
     std::map<std::string, Unsaved, std::less<>> m_Unsaved;
     bool m_UnsavedDeleteAll = false;

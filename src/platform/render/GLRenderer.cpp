@@ -1,6 +1,6 @@
 #include "platform/render/GLRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GL.h"
 
 #include <algorithm>
 #include <array>
@@ -191,11 +191,13 @@ struct GLRenderer::Impl {
 
 bool GLRenderer::Impl::Init(std::string* error) {
     using namespace glsl;
+#ifndef __EMSCRIPTEN__  // a WebGL 2 context is OpenGL ES 3.0, which has all the renderer uses
     if (epoxy_gl_version() < 33) {
         *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                  std::to_string(epoxy_gl_version() % 10);
         return false;
     }
+#endif
     const bool built = Sky.Build({k_Version, k_SkyVertex}, {k_Version, k_Environment, k_SkyFragment}, error) &&
                        Mesh.Build({k_Version, k_MeshInputs, k_MeshVertex}, {k_Version, k_Environment, k_MeshFragment}, error) &&
                        Depth.Build({k_Version, k_MeshInputs, k_DepthVertex}, {k_Version, k_DepthFragment}, error) &&
@@ -258,7 +260,8 @@ bool GLRenderer::Impl::Init(std::string* error) {
     glGenFramebuffers(1, &ShadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowMap, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE;
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -286,7 +289,7 @@ void GLRenderer::Impl::SizeShadowMap(int size) {
     Options.ShadowMapSize = std::clamp(size, 64, 4096);
     glBindTexture(GL_TEXTURE_2D, ShadowMap);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Options.ShadowMapSize, Options.ShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);  // OpenGL ES takes no float data here
 }
 
 void GLRenderer::Impl::ApplyQuality(const GLRendererOptions& quality) {

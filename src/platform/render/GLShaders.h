@@ -5,7 +5,14 @@
 
 namespace engine::glsl {
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2: the same language as OpenGL ES 3.0, with every precision stated (without the int one, a
+// program whose stages share an int uniform fails to link).
+inline constexpr const char* k_Version =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+#else
 inline constexpr const char* k_Version = "#version 330 core\n";
+#endif
 
 // Sky, ambient, fog and the light, shared by meshes and particles.
 inline constexpr const char* k_Environment = R"(

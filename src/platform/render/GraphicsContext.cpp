@@ -17,9 +17,15 @@ bool Fail(std::string* error, const std::string& what) {
 }
 
 void RequestCoreProfile() {
+#ifdef __EMSCRIPTEN__  // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The renderer draws into its own buffers and only copies colour to the window.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -57,6 +63,7 @@ void Close(SDL_Window* window, void* context) {
 void FitToDisplay(int& w, int& h) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "offscreen") == 0) return;  // its display is a fixed fake
+    if (driver && std::strcmp(driver, "emscripten") == 0) return;  // the page fits the canvas to the phone
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
     const float scale = std::min({1.0f, 0.95f * static_cast<float>(usable.h) / static_cast<float>(h),
@@ -81,8 +88,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__  // the browser paces frames itself, with its own frame callback
     if (options.VSync && SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     if (!options.VSync) SDL_GL_SetSwapInterval(0);
+#endif
     return std::unique_ptr<Window>(new Window(window, context));
 }
 

@@ -11,7 +11,7 @@
 // WaitForFixedStep (the next physics step), WaitForEndOfFrame. A routine stops when its owner is
 // disabled or destroyed. Do not write a capturing lambda inside a co_await expression (g++ 12 bug):
 // name it first.
-#include <coroutine>
+#include "platform/routines/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -1,9 +1,12 @@
 #include "platform/text/Text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 namespace engine::Text {
 
@@ -14,6 +17,78 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+#if defined(__cpp_lib_to_chars)
+/// The fewest digits that read back as `value`, in fixed or scientific notation ("1e-05").
+template <class F>
+std::string shortestText(F value, bool scientific) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   scientific ? std::chars_format::scientific : std::chars_format::fixed);
+    return std::string(buffer, end);
+}
+
+template <class N>
+std::from_chars_result readNumber(const char* first, const char* last, N& value) {
+    return std::from_chars(first, last, value);
+}
+#else
+// The browser build's libc++ has no floating-point to_chars or from_chars: the same results from
+// the C library, trying ever more digits until the text reads back as the value.
+template <class F>
+F readBack(const char* text, char** end) {
+    if constexpr (std::is_same_v<F, float>)
+        return std::strtof(text, end);
+    else
+        return std::strtod(text, end);
+}
+
+template <class F>
+std::string shortestText(F value, bool scientific) {
+    char buffer[64];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+        if (readBack<F>(buffer, nullptr) == value || digits == 17) break;
+    }
+    std::string text = buffer;
+    if (scientific) return text;
+    // d.ddde±x to fixed notation with exactly those digits.
+    const bool negative = text[0] == '-';
+    const auto e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    std::string digits;
+    for (char c : text.substr(negative, e - negative))
+        if (c != '.') digits += c;
+    std::string fixed;
+    if (exponent < 0) {
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        if (digits.size() < static_cast<std::size_t>(exponent) + 1) digits.resize(static_cast<std::size_t>(exponent) + 1, '0');
+        fixed = digits.substr(0, static_cast<std::size_t>(exponent) + 1);
+        if (digits.size() > static_cast<std::size_t>(exponent) + 1) fixed += "." + digits.substr(static_cast<std::size_t>(exponent) + 1);
+    }
+    return negative ? "-" + fixed : fixed;
+}
+
+template <class N>
+std::from_chars_result readNumber(const char* first, const char* last, N& value) {
+    if constexpr (std::is_integral_v<N>) {
+        return std::from_chars(first, last, value);
+    } else {
+        // from_chars reads no hexadecimal and no leading spaces, and reports what does not fit.
+        const std::string text(first, last);
+        if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text.find_first_of("xX") != std::string::npos)
+            return {first, std::errc::invalid_argument};
+        char* end = nullptr;
+        errno = 0;
+        const N read = readBack<N>(text.c_str(), &end);
+        if (end == text.c_str()) return {first, std::errc::invalid_argument};
+        if (errno == ERANGE) return {first + (end - text.c_str()), std::errc::result_out_of_range};
+        value = read;
+        return {first + (end - text.c_str()), std::errc()};
+    }
+}
+#endif
+
 template <class F>
 std::string floatText(F value) {
     if (std::isnan(value)) return "NaN";
@@ -21,10 +96,7 @@ std::string floatText(F value) {
     const F magnitude = std::abs(value);
     // Plain digits in the range people read; scientific only for very small or large values.
     const bool scientific = magnitude != 0 && (magnitude < F(1e-5) || magnitude >= F(1e15));
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   scientific ? std::chars_format::scientific : std::chars_format::fixed);
-    std::string text(buffer, end);
+    std::string text = shortestText(value, scientific);
     if (!scientific) return text;
     // "1e-05" -> "1E-05": the exponent in capitals with at least two digits.
     const auto e = text.find('e');
@@ -42,7 +114,7 @@ bool parseWhole(std::string_view text, N& out) {
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     N value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = readNumber(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
     out = value;
     return true;

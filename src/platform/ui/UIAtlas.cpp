@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/runtime/Background.h"
 
 namespace engine {
 
@@ -252,7 +253,7 @@ const UITexture& UIAtlas::Texture() {
 
 void UIAtlas::PreparePixels() {
     if (!m_HasPixels && !m_PendingPage.valid())
-        m_PendingPage = std::async(std::launch::async, readBakedPage, m_BakedImage, m_BakedHeight);
+        m_PendingPage = StartInBackground(readBakedPage, m_BakedImage, m_BakedHeight);
 }
 
 UIAtlas::BakedPage UIAtlas::readBakedPage(const std::filesystem::path& image, int bakedHeight) {
