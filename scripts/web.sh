@@ -22,8 +22,7 @@ build() {
   if [ ! -f "$web/build.ninja" ]; then
     launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
-      "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
+    emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
   fi
   cmake --build "$web" -j "$JOBS"
   echo "Web build ready in $web/ ($((SECONDS - start)) s)"
@@ -36,8 +35,12 @@ serve() {
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web"
 }
 
+# Left out under node, which has no fork(), no file lock between processes, and emscripten's file
+# system names an unusable folder "File exists" where Linux says "Not a directory".
+node_lacks='DataFolderLock\.|KilledWriterLosesNoCompletedWrite|UnusableFolderFallsBackToMemoryWithAnError'
+
 unit() {
-  (cd "$web" && ctest --output-on-failure -j "$JOBS")
+  (cd "$web" && ctest --output-on-failure -j "$JOBS" -E "$node_lacks")
 }
 
 browser() {

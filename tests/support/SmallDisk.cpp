@@ -16,16 +16,23 @@ namespace test {
 namespace fs = std::filesystem;
 
 SmallDisk::SmallDisk(std::size_t bytes) {
+#ifdef __EMSCRIPTEN__  // under node there is no mounting
+    (void)bytes;
+    m_Why = "a full disk is simulated with a small tmpfs, which cannot be mounted under node";
+#else
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
     m_Mounted = ::mount("tmpfs", Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
     if (!m_Mounted)
         m_Why = std::string("a full disk is simulated with a small tmpfs, and mounting one failed (it needs root): ") +
                 std::strerror(errno);
+#endif
 }
 
 SmallDisk::~SmallDisk() {
+#ifndef __EMSCRIPTEN__
     // Lazily: a file the test still holds open must not keep the mount alive.
     if (m_Mounted) ::umount2(Path().c_str(), MNT_DETACH);
+#endif
 }
 
 void SmallDisk::Fill(std::size_t leaveFree) {
