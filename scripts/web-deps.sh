@@ -24,11 +24,16 @@ command -v npm >/dev/null || extra+=(npm)
 ./scripts/install-deps.sh "${extra[@]}"
 
 # Source entries: the machine's own Debian entries with the source type.
-src_list=/etc/apt/sources.list.d/deflect-sources.sources
-if [ ! -f "$src_list" ]; then
-  base=/etc/apt/sources.list.d/debian.sources
-  [ -f "$base" ] || { echo "web-deps: no $base to take the source entries from" >&2; exit 1; }
-  sed 's/^Types:.*/Types: deb-src/' "$base" | $sudo tee "$src_list" >/dev/null
+src_list=/etc/apt/sources.list.d/deflect-sources
+if [ ! -f "$src_list.sources" ] && [ ! -f "$src_list.list" ]; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$src_list.sources" >/dev/null
+  elif grep -q '^deb ' /etc/apt/sources.list 2>/dev/null; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee "$src_list.list" >/dev/null
+  else
+    echo "web-deps: no Debian entry in /etc/apt to take the source entries from" >&2
+    exit 1
+  fi
   $sudo apt-get update -qq
 fi
 

@@ -37,6 +37,9 @@ web_target(PkgConfig::SDL2 INCLUDE SDL2 LIBS SDL2)
 web_target(PkgConfig::STB INCLUDE stb LIBS stb)
 web_target(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath)
 
+# A phone downloads the code: built for size, which costs little speed here (the frame is mostly drawing).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -flto -DNDEBUG")
+
 # Exceptions carry errors in the engine (JSON, file system); catching them needs emscripten's support.
 add_compile_options(-fexceptions)
 # clang 14 warns that it takes the coroutine traits from std::experimental, where libc++ 13 keeps them.

@@ -108,7 +108,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = "--autoplay plays the game's levels, not the --demo scene";
         return std::nullopt;
     }
+#ifndef __EMSCRIPTEN__  // a page plays it on its canvas
     if (o.Autoplay > 0) o.Headless = true;  // the autoplayer's fingers are scripted touches
+#endif
     return o;
 }
 

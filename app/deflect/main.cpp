@@ -122,9 +122,7 @@ std::unique_ptr<Game> launch(app::Options& options, int& code) {
 /// The browser calls for every frame from here on; the game lives as long as the page.
 int play(std::unique_ptr<Game> game, const app::Options&) {
     GameHost* host = game.release()->Host.get();
-    app::RunOnPage([host] {
-        if (host->PumpEvents()) host->Frame();
-    });
+    app::RunOnPage([host] { return host->PumpEvents() && host->Frame(); });
     return 0;
 }
 #else

@@ -6,8 +6,8 @@
 namespace app {
 
 /// Hands the frame loop to the browser: `frame` runs once per display refresh from now on, for the
-/// life of the page. After the first frame the page takes its loading screen away; after every frame
-/// in which the preference store changed, the page saves the data folder.
-void RunOnPage(std::function<void()> frame);
+/// life of the page, and says whether it drew. After the first frame drawn the page takes its loading
+/// screen away; after every frame in which the preference store changed, the page saves the data folder.
+void RunOnPage(std::function<bool()> frame);
 
 }  // namespace app

@@ -124,7 +124,7 @@ describe('Deflect in a phone browser (360x800 at 2x)', () => {
     await pause(500);
     await drag(session, 30, 330, 500);
     await line(session, /^I GameManager_LevelCompleted\(\) 1$/, 90000);
-    await pause(2500);  // the win screen's entrance
+    await pause(4000);  // the win screen's entrance, up to its next button
     await session.page.screenshot({ path: join(shots, 'win-360x800.png') });
   });
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
-#include <emscripten/html5.h>
+#include <emscripten.h>
 #endif
 
 #include "platform/log/Log.h"
@@ -11,6 +11,15 @@ namespace engine {
 
 namespace {
 HapticsLibrary* s_Current = nullptr;
+
+#ifdef __EMSCRIPTEN__
+// The phone's motor, where the browser has the vibration call; browsers refuse it (with an error
+// line) until the player has touched the page.
+EM_JS(void, vibrate, (int milliseconds), {
+    if (navigator.vibrate && (!navigator.userActivation || navigator.userActivation.hasBeenActive))
+        navigator.vibrate(milliseconds);
+});
+#endif
 
 std::string boolText(bool value) { return value ? "true" : "false"; }
 }  // namespace
@@ -84,7 +93,7 @@ void DesktopHaptics::request(std::string_view what, const Rumble* rumble) {
     Log::Info("Haptics: " + std::string(what));
     if (!rumble) return;
 #ifdef __EMSCRIPTEN__
-    emscripten_vibrate(rumble->Milliseconds);  // the phone's motor, where the browser offers the call
+    vibrate(rumble->Milliseconds);
 #endif
     if (SDL_GameController* pad = controller()) {
         const auto strength = [](float f) { return static_cast<Uint16>(f * 0xFFFF); };
