@@ -115,9 +115,11 @@ describe('Deflect in a phone browser (360x800 at 2x)', () => {
     await session.page.screenshot({ path: join(shots, 'welcome-360x800.png') });
   });
 
-  it('starts the level on a tap', async () => {
+  it('starts the level on a tap, with the sound playing', async () => {
     await session.page.touchscreen.tap(180, 600);
     await line(session, /^I GameManager_LevelStarted\(\) 1$/);
+    // (Headless chromium lets sound out before a touch too, so only the after can be checked.)
+    assert.equal(await session.page.evaluate(() => Module.SDL2.audioContext.state), 'running');
   });
 
   it('is solved by a finger turning the plank, and shows the win screen', async () => {

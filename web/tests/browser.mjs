@@ -41,8 +41,7 @@ export async function launchBrowser() {
     executablePath: chromium,
     headless: true,
     // SwiftShader's WebGL: the machine needs no GPU.
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=no-user-gesture-required'],
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
 }
 
