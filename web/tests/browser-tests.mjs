@@ -147,6 +147,24 @@ describe('Deflect in a phone browser (360x800 at 2x)', () => {
     await session.page.screenshot({ path: join(shots, 'level2-360x800.png') });
   });
 
+  it('pauses while the page is hidden, and plays on when it shows again', async () => {
+    // The page as the browser hides it when the player switches away.
+    const show = visible => session.page.evaluate(shown => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => !shown });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (shown ? 'visible' : 'hidden') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, visible);
+    const frames = () => session.page.evaluate(() => Module.deflectFrames);
+    await show(false);
+    await pause(300);
+    const hidden = await frames();
+    await pause(1000);
+    assert.equal(await frames(), hidden, 'no frame is drawn while hidden');
+    await show(true);
+    await pause(1000);
+    assert.ok((await frames()) > hidden, 'frames go on once the page shows');
+  });
+
   it('writes no error line but the expected ones', () => {
     assert.deepEqual(session.errors, []);
   });

@@ -40,8 +40,9 @@ export async function launchBrowser() {
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
-    // SwiftShader's WebGL: the machine needs no GPU.
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    // SwiftShader's WebGL: the machine needs no GPU. A container's small /dev/shm is not used.
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-dev-shm-usage'],
   });
 }
 
