@@ -29,7 +29,7 @@ std::size_t append(char* data, std::size_t size, std::size_t count, void* user) 
 
 /// Asked by curl about once a second and on every chunk: a non-zero answer aborts the transfer.
 int stopRequested(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::stop_token*>(user)->stop_requested() ? 1 : 0;
+    return static_cast<const StopFlag*>(user)->Requested() ? 1 : 0;
 }
 
 std::string tooBig(std::int64_t maxBytes) {
@@ -43,7 +43,7 @@ CurlHttpClient::CurlHttpClient(HttpLimits limits) : m_Limits(limits) {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpResponse CurlHttpClient::Get(std::string_view url, std::stop_token stop) {
+HttpResponse CurlHttpClient::Get(std::string_view url, StopFlag stop) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) return {false, "", "cannot start an HTTP request"};
     CURL* c = curl.get();

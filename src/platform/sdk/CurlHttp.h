@@ -24,7 +24,7 @@ struct HttpLimits {
 class CurlHttpClient final : public HttpClient {
 public:
     explicit CurlHttpClient(HttpLimits limits = {});
-    HttpResponse Get(std::string_view url, std::stop_token stop = {}) override;
+    HttpResponse Get(std::string_view url, StopFlag stop = {}) override;
 
 private:
     HttpLimits m_Limits;

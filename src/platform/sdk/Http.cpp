@@ -9,6 +9,6 @@ HttpClient* s_Current = nullptr;
 HttpClient* HttpClient::Current() { return s_Current; }
 void HttpClient::SetCurrent(HttpClient* client) { s_Current = client; }
 
-HttpResponse OfflineHttpClient::Get(std::string_view /*url*/, std::stop_token /*stop*/) { return {false, "", std::string(k_Error)}; }
+HttpResponse OfflineHttpClient::Get(std::string_view /*url*/, StopFlag /*stop*/) { return {false, "", std::string(k_Error)}; }
 
 }  // namespace engine

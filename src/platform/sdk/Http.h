@@ -1,8 +1,9 @@
 #pragma once
 // HTTP GET of a text resource.
-#include <stop_token>
 #include <string>
 #include <string_view>
+
+#include "platform/runtime/StopFlag.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
     /// Blocks until the request has completed or failed, or `stop` was requested (a failure then).
-    virtual HttpResponse Get(std::string_view url, std::stop_token stop = {}) = 0;
+    virtual HttpResponse Get(std::string_view url, StopFlag stop = {}) = 0;
 
     /// The client the game uses; not owned, null when none is installed.
     static HttpClient* Current();
@@ -27,7 +28,7 @@ public:
 class OfflineHttpClient final : public HttpClient {
 public:
     static constexpr std::string_view k_Error = "HTTP is not available: this build contacts no remote service";
-    HttpResponse Get(std::string_view url, std::stop_token stop = {}) override;
+    HttpResponse Get(std::string_view url, StopFlag stop = {}) override;
 };
 
 }  // namespace engine

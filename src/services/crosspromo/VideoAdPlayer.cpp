@@ -1,15 +1,11 @@
 #include "services/crosspromo/VideoAdPlayer.h"
 
-#include <atomic>
-#include <memory>
-#include <stop_token>
-#include <thread>
-
 #include "platform/assets/FieldCodecs.h"
 #include "platform/assets/Registry.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/ReplaceFile.h"
+#include "platform/runtime/Background.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdk/Http.h"
 #include "platform/text/Base64.h"
@@ -37,29 +33,19 @@ engine::Routine VideoAdPlayer::download(std::string url) {
     const std::filesystem::path target = engine::DataFolder::Current() / k_AdName;
     const engine::VideoLimits limits = VideoPlayer ? VideoPlayer->Limits : engine::VideoLimits{};
     engine::HttpClient* client = engine::HttpClient::Current();
-    // The request, the decoding and the check of the video run on a worker, so the game never waits; a
-    // routine stopped meanwhile (its object gone, the game quitting) stops the request and joins it.
-    struct Outcome {
-        std::atomic<bool> Done{false};
-        std::string Error;  // written before Done
-    };
-    auto outcome = std::make_shared<Outcome>();
-    std::jthread worker([client, url, limits, target, outcome](std::stop_token stop) {
-        std::string error = "no HTTP client is installed";
-        if (client) {
-            const engine::HttpResponse response = client->Get(url, stop);
-            if (!response.Ok)
-                error = response.Error;
-            else if (SaveBase64Video(response.Text, limits, target, &error))
-                error.clear();
-        }
-        outcome->Error = std::move(error);
-        outcome->Done = true;
+    // The request, the decoding and the check of the video run in the background, so the game never waits;
+    // a routine stopped meanwhile (its object gone, the game quitting) stops the request and waits for it.
+    engine::StoppableWork<std::string> work([client, url, limits, target](engine::StopFlag stop) -> std::string {
+        if (!client) return "no HTTP client is installed";
+        const engine::HttpResponse response = client->Get(url, stop);
+        if (!response.Ok) return response.Error;
+        std::string error;
+        return SaveBase64Video(response.Text, limits, target, &error) ? std::string() : error;
     });
-    auto done = [outcome] { return outcome->Done.load(); };
-    co_await engine::WaitUntil(done);
-    if (!outcome->Error.empty()) {
-        engine::Log::Error("Failed to download base64 string: " + outcome->Error);
+    auto ready = [&work] { return work.Ready(); };
+    co_await engine::WaitUntil(ready);
+    if (const std::string error = work.Get(); !error.empty()) {
+        engine::Log::Error("Failed to download base64 string: " + error);
         co_return;
     }
     if (!VideoPlayer) co_return;

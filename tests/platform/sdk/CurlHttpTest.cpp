@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -68,12 +67,13 @@ TEST(CurlHttp, AStopRequestEndsARequestInFlight) {
     HttpLimits limits = quickLimits();
     limits.StallSeconds = 10;  // the server's 2 s of silence alone would end well
     CurlHttpClient client(limits);
-    std::stop_source stop;
-    std::jthread stopper([&stop] {
+    StopFlag stop;
+    std::thread stopper([&stop] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        stop.request_stop();
+        stop.Request();
     });
-    const HttpResponse r = client.Get(server.Url("/stall"), stop.get_token());
+    const HttpResponse r = client.Get(server.Url("/stall"), stop);
+    stopper.join();
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.Error, "the request was stopped");
 }
