@@ -11,7 +11,9 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/sdk/AppsFlyer.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/sdk/CurlHttp.h"
+#endif
 #include "platform/sdk/Device.h"
 #include "platform/sdk/Facebook.h"
 #include "platform/sdk/GameAnalytics.h"
@@ -32,7 +34,11 @@ public:
     RecordingGameAnalyticsSdk GameAnalytics;
     RecordingAppsFlyerSdk AppsFlyer;
     RecordingUrlOpener Url;
+#ifdef __EMSCRIPTEN__  // the page has no HTTP library and contacts no remote service
+    OfflineHttpClient Http;
+#else
     CurlHttpClient Http;
+#endif
     DesktopDevice Device;
 
 private:

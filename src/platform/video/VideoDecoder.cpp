@@ -206,6 +206,8 @@ bool VideoDecoder::Impl::Convert(VideoFrame& out, std::string* error) {
     return true;
 }
 
+bool VideoDecoder::IsAvailable() { return true; }
+
 VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 VideoDecoder::~VideoDecoder() = default;
 

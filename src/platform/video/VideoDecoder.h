@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,10 @@ struct VideoFrame {
 
 class VideoDecoder {
 public:
+    /// False in a build without FFmpeg (the browser build): every source is then refused with k_Unavailable.
+    static bool IsAvailable();
+    static constexpr std::string_view k_Unavailable = "video playback is not available in this build";
+
     /// nullptr with the reason in `error` when the file cannot be played.
     static std::unique_ptr<VideoDecoder> OpenFile(const std::filesystem::path& path, const VideoLimits& limits,
                                                   std::string* error);

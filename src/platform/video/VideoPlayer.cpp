@@ -126,9 +126,15 @@ std::string VideoPlayer::describeSource() const {
     return "'" + (m_Clip.empty() ? m_Url : m_Clip) + "'";
 }
 
+void VideoPlayer::refuse(const std::string& why) {
+    Log::Error("VideoPlayer '" + Name() + "': cannot play " + describeSource() + ": " + why);
+    Stop();
+}
+
 void VideoPlayer::Prepare() {
     if (m_Worker) return;
     if (m_Clip.empty() && m_Url.empty() && !m_Memory) return;
+    if (!VideoDecoder::IsAvailable()) return refuse(std::string(VideoDecoder::k_Unavailable));
     std::function<std::unique_ptr<VideoDecoder>(std::string*)> open;
     const VideoLimits limits = Limits;
     if (m_Memory) {
@@ -219,11 +225,7 @@ void VideoPlayer::Update() {
         ended = w.Ended && w.Queue.empty();
     }
     w.Wake.notify_all();
-    if (!error.empty()) {
-        Log::Error("VideoPlayer '" + Name() + "': cannot play " + describeSource() + ": " + error);
-        Stop();
-        return;
-    }
+    if (!error.empty()) return refuse(error);
     if (m_PlayWhenPrepared && IsPrepared()) {
         m_PlayWhenPrepared = false;
         m_Playing = true;

@@ -87,6 +87,8 @@ public:
 private:
     void replaceSource();
     std::string describeSource() const;
+    /// One error line naming the source and why it cannot play; the player is left empty.
+    void refuse(const std::string& why);
     void show(VideoFrame& frame);
 
     std::string m_Clip;
