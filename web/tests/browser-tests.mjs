@@ -14,8 +14,12 @@ const shots = join(folder, 'screenshots');
 mkdirSync(shots, { recursive: true });
 
 // Error lines the game writes on purpose: a menu screen left active in the main scene is reported
-// once at start (the welcome screen is).
-const expectedErrors = [/^E Welcome Screen is Opened\. Is this correct\?$/];
+// once at start (the welcome screen is), and the promotion panel's video player says once that this
+// build plays no video.
+const expectedErrors = [
+  /^E Welcome Screen is Opened\. Is this correct\?$/,
+  /^E VideoPlayer 'Video': cannot play '[^']+': video playback is not available in this build$/,
+];
 
 let server;
 let browser;
@@ -183,6 +187,8 @@ describe('Deflect on a large phone (1080x2340 at 3x)', () => {
     await pause(1500);
     await session.page.screenshot({ path: join(shots, 'welcome-1080x2340.png') });
     assert.deepEqual(session.errors, []);
+    const noVideo = session.lines.filter(l => l.endsWith('video playback is not available in this build'));
+    assert.equal(noVideo.length, 1, 'the promotion video player says once that it plays nothing');
     await session.page.close();
   });
 });

@@ -134,7 +134,11 @@ void VideoPlayer::refuse(const std::string& why) {
 void VideoPlayer::Prepare() {
     if (m_Worker) return;
     if (m_Clip.empty() && m_Url.empty() && !m_Memory) return;
-    if (!VideoDecoder::IsAvailable()) return refuse(std::string(VideoDecoder::k_Unavailable));
+    if (!VideoDecoder::IsAvailable()) {
+        if (!m_SaidUnavailable) refuse(std::string(VideoDecoder::k_Unavailable));
+        m_SaidUnavailable = true;  // nothing will ever play here: once is enough, however often it is asked
+        return;
+    }
     std::function<std::unique_ptr<VideoDecoder>(std::string*)> open;
     const VideoLimits limits = Limits;
     if (m_Memory) {

@@ -99,6 +99,7 @@ private:
     mutable std::optional<VideoInfo> m_Info;  // taken from the worker once it has opened the source
     bool m_Playing = false;
     bool m_PlayWhenPrepared = false;
+    bool m_SaidUnavailable = false;  // this build has no decoder, and the player has said so
     double m_Clock = 0;  // seconds played since Play, over every loop
     std::int64_t m_FramesShown = 0;
     UITexture m_Texture;
