@@ -50,56 +50,27 @@ protected:
             if (ordinary[i].Path == levelTemplate) Prefs().SetInt(StorageKeys::LastLevelPrefabIndex, static_cast<int>(i));
     }
 
-    /// Frames of 1/60 s until `done` holds or `seconds` have passed; whether it held.
-    template <class Condition>
-    bool runUntil(Condition done, double seconds) {
-        for (int frame = 0; frame < seconds * 60; ++frame) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-
-    engine::GameObject& object(std::string_view path) {
-        engine::GameObject* found = app::FindObject(GetScene(), path);
-        if (!found) throw std::runtime_error("no scene object at " + std::string(path));
-        return *found;
-    }
-    std::string label(std::string_view path) { return object(path).GetComponent<engine::UIText>()->GetText(); }
+    std::string label(std::string_view path) { return Object(path).GetComponent<engine::UIText>()->GetText(); }
     static std::string balanceText(int coins) { return "<sprite name=\"coin_icon\"> " + std::to_string(coins); }
-    engine::Vector2 centreOf(std::string_view uiPath) { return app::ScreenCentre(object(uiPath)); }
+    engine::Vector2 centreOf(std::string_view uiPath) { return app::ScreenCentre(Object(uiPath)); }
     engine::Vector2 screenPointOf(const engine::Transform& world) { return app::ScreenPoint(GetScene(), world.Position()); }
     /// Pixels of a finger step: 8 on a 1080-pixel-wide screen.
     float fingerStep() { return 8 * Touches().ScreenSize().x / 1080; }
 
-    void tap(engine::Vector2 at) {
-        Touches().Down(at);
-        Step();
-        Touches().Up();
-        Step();
-    }
     /// The welcome screen's start button covers the screen: a tap anywhere starts the level.
     void tapToStart() {
-        ASSERT_TRUE(object("Screens/Welcome").ActiveSelf()) << "the welcome screen is up";
-        tap(centreOf("Screens/Welcome/TapToStart"));
+        ASSERT_TRUE(Object("Screens/Welcome").ActiveSelf()) << "the welcome screen is up";
+        TapAt(centreOf("Screens/Welcome/TapToStart"));
         EXPECT_EQ(game().GameState, eGameState::Playing) << "the tap started the level";
-        EXPECT_TRUE(runUntil([&] { return !object("Screens/Welcome").ActiveSelf(); }, 1))
+        EXPECT_TRUE(RunUntil([&] { return !Object("Screens/Welcome").ActiveSelf(); }, 1))
             << "the welcome screen fades out and goes";
     }
 
-    /// A developer key goes down and up, with Left Shift held through it when `shifted`.
-    void pressKey(engine::KeyCode key, bool shifted = false) {
-        if (shifted) Touches().KeyDown(engine::KeyCode::LeftShift);
-        Touches().Key(key);
-        Step();
-        if (shifted) Touches().KeyUp(engine::KeyCode::LeftShift);
-        Step();
-    }
     /// The start prompt and the settings gear are drawn in full.
     void expectWelcomeDrawn() {
-        EXPECT_TRUE(object("Screens/Welcome").ActiveSelf()) << "the welcome screen is up";
-        EXPECT_FLOAT_EQ(object("Screens/Welcome/Root/StartPrompt/Label").GetComponent<engine::UIText>()->Alpha(), 1);
-        engine::GameObject& gear = object("Screens/Welcome/Root/Settings/SettingsButton");
+        EXPECT_TRUE(Object("Screens/Welcome").ActiveSelf()) << "the welcome screen is up";
+        EXPECT_FLOAT_EQ(Object("Screens/Welcome/Root/StartPrompt/Label").GetComponent<engine::UIText>()->Alpha(), 1);
+        engine::GameObject& gear = Object("Screens/Welcome/Root/Settings/SettingsButton");
         EXPECT_TRUE(gear.ActiveInHierarchy());
         EXPECT_FLOAT_EQ(gear.GetComponent<engine::UIImage>()->Alpha(), 1);
     }
@@ -112,7 +83,7 @@ protected:
         Touches().Down(drag.Finger());
         Step();
         EXPECT_EQ(game().PlayerController->SelectedDynamicObject, &obstacle) << "a press selects what it lands on";
-        const bool placed = runUntil(
+        const bool placed = RunUntil(
             [&] {
                 if (drag.Arrived()) return true;
                 Touches().Move(drag.Next());
@@ -133,10 +104,10 @@ protected:
     bool winScreenOpen() { return MenuManagerV1::MenuManagerBase::Instance()->IsScreenOpened("Screen_Win"); }
     /// A launched ball reaches the basket, and the win screen opens a real second later.
     void scoreAndWin() {
-        ASSERT_TRUE(runUntil([&] { return game().GameState == eGameState::Finished; }, 10.0)) << "no ball scored";
+        ASSERT_TRUE(RunUntil([&] { return game().GameState == eGameState::Finished; }, 10.0)) << "no ball scored";
         RunFor(0.3);
         Shot("level" + std::to_string(storage().CurrentLevel()) + "-praise");  // raised with the win screen
-        ASSERT_TRUE(runUntil([&] { return winScreenOpen(); }, 1.5)) << "the win screen opens";
+        ASSERT_TRUE(RunUntil([&] { return winScreenOpen(); }, 1.5)) << "the win screen opens";
     }
     /// The win screen's next button, `after` seconds into the screen, pays the base reward; the next
     /// level loads after the coins flew.
@@ -144,10 +115,10 @@ protected:
         const std::string shot = "level" + std::to_string(storage().CurrentLevel() - 1);
         RunFor(after);
         Shot(shot + "-win");
-        tap(centreOf("Screens/Win/Root/Next"));
+        TapAt(centreOf("Screens/Win/Root/Next"));
         RunFor(0.5);
         Shot(shot + "-coins");
-        EXPECT_TRUE(runUntil(
+        EXPECT_TRUE(RunUntil(
             [&] {
                 leaveGiftWindow();
                 return !winScreenOpen() && game().GameState == eGameState::Idle;
@@ -158,8 +129,8 @@ protected:
     }
     /// The gift window after a gift level, left through "LOSE IT" once that shows (its own scenario tests the rest).
     void leaveGiftWindow() {
-        engine::GameObject& lose = object("RewardWindow/Canvas/Root/Lose/Button");
-        if (lose.ActiveInHierarchy() && lose.GetComponent<engine::Button>()->Interactable()) tap(centreOf("RewardWindow/Canvas/Root/Lose/Button"));
+        engine::GameObject& lose = Object("RewardWindow/Canvas/Root/Lose/Button");
+        if (lose.ActiveInHierarchy() && lose.GetComponent<engine::Button>()->Interactable()) TapAt(centreOf("RewardWindow/Canvas/Root/Lose/Button"));
     }
     /// One of the configured praise texts, in capitals, is on a label of the scene.
     bool praiseShown() {
@@ -200,7 +171,7 @@ TEST_F(MainSceneScenarioTest, TutorialIsWonByTurningThePlankOntoItsTarget) {
     // The launcher keeps firing; a deflected ball reaches the basket.
     const Project::Core::Goal* goal = level().GetGameObject().GetComponentInChildren<Project::Core::Goal>();
     ASSERT_NE(goal, nullptr);
-    ASSERT_TRUE(runUntil([&] { return game().GameState == eGameState::Finished; }, 10.0)) << "no ball scored";
+    ASSERT_TRUE(RunUntil([&] { return game().GameState == eGameState::Finished; }, 10.0)) << "no ball scored";
     EXPECT_FALSE(goal->m_Trigger->Enabled());
     EXPECT_FALSE(level().BallShooter->IsShooting()) << "completion stops the constant shooting";
     Step();
@@ -236,7 +207,7 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBon
         solveLevel();
         Shot(shot + "-play");
         scoreAndWin();
-        EXPECT_FALSE(object("Screens/Win/Root/Reward/Bonus").ActiveSelf()) << "no bonus basket, no bonus line";
+        EXPECT_FALSE(Object("Screens/Win/Root/Reward/Bonus").ActiveSelf()) << "no bonus basket, no bonus line";
         const int before = storage().CoinStash();
         tapNext(played < 3 ? 0.8 : 3.6);  // before and after its prompt faded in
         EXPECT_EQ(storage().CoinStash(), before + perLevel) << "next pays the base reward";
@@ -250,22 +221,22 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBon
     tapToStart();
     const std::string playing = level().Name();
     const int attempts = storage().CurrentLevelAttempts();
-    tap(centreOf("IngameHUD/Restart/Button"));
-    ASSERT_TRUE(runUntil([&] { return game().GameState == eGameState::Idle; }, 2)) << "the level reloads";
+    TapAt(centreOf("IngameHUD/Restart/Button"));
+    ASSERT_TRUE(RunUntil([&] { return game().GameState == eGameState::Idle; }, 2)) << "the level reloads";
     Step();
     EXPECT_EQ(storage().CurrentLevel(), 4);
     EXPECT_EQ(storage().CurrentLevelAttempts(), attempts + 1) << "the restart counts a failed attempt";
     EXPECT_EQ(level().Name(), playing) << "a restart replays the same template";
-    EXPECT_TRUE(object("Screens/Welcome").ActiveSelf()) << "the welcome screen is back";
+    EXPECT_TRUE(Object("Screens/Welcome").ActiveSelf()) << "the welcome screen is back";
 
     // The settings gear slides out the two switches; both go off.
     RunFor(0.5);
-    tap(centreOf("Screens/Welcome/Root/Settings/SettingsButton"));
+    TapAt(centreOf("Screens/Welcome/Root/Settings/SettingsButton"));
     RunFor(0.6);
     Shot("settings");
-    tap(centreOf("Screens/Welcome/Root/Settings/Vibration/Button"));
+    TapAt(centreOf("Screens/Welcome/Root/Settings/Vibration/Button"));
     RunFor(0.3);
-    tap(centreOf("Screens/Welcome/Root/Settings/Sound/Button"));
+    TapAt(centreOf("Screens/Welcome/Root/Settings/Sound/Button"));
     RunFor(0.3);
     EXPECT_FALSE(storage().IsVibrationOn());
     EXPECT_TRUE(storage().IsSFXMuted());
@@ -289,11 +260,11 @@ TEST_F(MainSceneScenarioTest, LevelsOneToThreeThenARestartAndARelaunchIntoTheBon
     scoreAndWin();
     tapNext();
     EXPECT_EQ(storage().CurrentLevel(), 5);
-    EXPECT_FALSE(object("IngameHUD/BonusBanner").ActiveInHierarchy());
+    EXPECT_FALSE(Object("IngameHUD/BonusBanner").ActiveInHierarchy());
     RunFor(0.5);
     Shot("level5-map");
     tapToStart();
-    EXPECT_TRUE(object("IngameHUD/BonusBanner").ActiveInHierarchy()) << "the bonus level says so";
+    EXPECT_TRUE(Object("IngameHUD/BonusBanner").ActiveInHierarchy()) << "the bonus level says so";
     RunFor(0.5);
     Shot("level5-bonus");
     expectNoUnexpectedErrors();
@@ -305,7 +276,7 @@ TEST_F(MainSceneScenarioTest, ALevelResetDuringPlayBringsTheWelcomeScreenBack) {
     tapToStart();
     const std::string playing = level().Name();
     RunFor(0.5);
-    pressKey(engine::KeyCode::R, /*shifted*/ true);
+    PressKey(engine::KeyCode::R, /*shifted*/ true);
     EXPECT_EQ(game().GameState, eGameState::Idle);
     EXPECT_EQ(level().Name(), playing) << "the same level again";
     RunFor(0.5);  // the screens fade in
@@ -319,15 +290,15 @@ TEST_F(MainSceneScenarioTest, TheWinKeyOnTheWelcomeScreenPlaysOutTheLevelAsPlayW
     StartMainScene();
     Step();
     RunFor(0.5);
-    pressKey(engine::KeyCode::Alpha1);
+    PressKey(engine::KeyCode::Alpha1);
     EXPECT_EQ(game().GameState, eGameState::Finished);
-    ASSERT_TRUE(runUntil([&] { return winScreenOpen(); }, 1.5)) << "the win screen opens";
-    EXPECT_FALSE(object("Screens/Welcome").ActiveSelf()) << "the start prompt and gear went as on a start tap";
+    ASSERT_TRUE(RunUntil([&] { return winScreenOpen(); }, 1.5)) << "the win screen opens";
+    EXPECT_FALSE(Object("Screens/Welcome").ActiveSelf()) << "the start prompt and gear went as on a start tap";
     RunFor(0.8);
     Shot("key-win");
 
-    pressKey(engine::KeyCode::Alpha1);
-    pressKey(engine::KeyCode::Alpha2);
+    PressKey(engine::KeyCode::Alpha1);
+    PressKey(engine::KeyCode::Alpha2);
     RunFor(1.5);
     EXPECT_EQ(game().GameState, eGameState::Finished) << "a won level takes no second verdict";
     EXPECT_EQ(storage().CurrentLevel(), 2) << "the level rose once";
@@ -425,7 +396,7 @@ TEST_F(MainSceneScenarioTest, ASliderDraggedTwiceAcrossTheScreenStopsAtTheEndOfI
     Shot("level4-slider-at-its-end");
     const float most = gate->Vertical().Range.y;
     EXPECT_NEAR(gate->GetTransform().Position().z, start + most, 1e-3f) << "pushed to the far end of its range";
-    const engine::Transform& wall = object("WallFar").GetTransform();
+    const engine::Transform& wall = Object("WallFar").GetTransform();
     EXPECT_LT(gate->GetTransform().Position().z + 0.8f, wall.Position().z - 0.2f) << "its far face short of the wall";
 }
 
@@ -444,7 +415,7 @@ TEST_F(MainSceneScenarioTest, TheBonusBasketKeepsTheBallsAimedAtItAndTheWinScree
     engine::Vector2 finger = screenPointOf(plank.GetTransform());
     Touches().Down(finger);
     Step();
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(RunUntil(
         [&] {
             if (engine::Math::WrapAngle(plank.GetTransform().EulerAngles().y) <= -45) return true;
             Touches().Move(finger += engine::Vector2{-fingerStep(), 0});
@@ -455,7 +426,7 @@ TEST_F(MainSceneScenarioTest, TheBonusBasketKeepsTheBallsAimedAtItAndTheWinScree
     Step();
     constexpr int k_Aimed = 3;
     for (int shot = 0; shot < k_Aimed; ++shot) {
-        tap(anywhere);
+        TapAt(anywhere);
         RunFor(1.5);
     }
     RunFor(3);
@@ -474,15 +445,15 @@ TEST_F(MainSceneScenarioTest, TheBonusBasketKeepsTheBallsAimedAtItAndTheWinScree
     // Then the plank onto its target, and balls until one reaches the goal.
     solveLevel();
     int shots = 0;
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(RunUntil(
         [&] {
             if (game().GameState == eGameState::Finished) return true;
-            if (++shots % 60 == 0) tap(anywhere);
+            if (++shots % 60 == 0) TapAt(anywhere);
             return false;
         },
         10))
         << "no ball scored";
-    ASSERT_TRUE(runUntil([&] { return winScreenOpen(); }, 1.5));
+    ASSERT_TRUE(RunUntil([&] { return winScreenOpen(); }, 1.5));
     const int perLevel = Project::Core::GameConfig::Instance()->GamePlay.BonusRewardPerLevel;
     const int total = perLevel + k_Aimed * basket->CoinsPerBall;
     EXPECT_EQ(label("Screens/Win/Root/Reward/Bonus"),
@@ -490,7 +461,7 @@ TEST_F(MainSceneScenarioTest, TheBonusBasketKeepsTheBallsAimedAtItAndTheWinScree
     EXPECT_EQ(label("Screens/Win/Root/Reward/Amount"), "+" + std::to_string(total) + " <sprite name=\"coin_icon\">")
         << "the reward shown holds the bonus";
     const int before = storage().CoinStash();
-    tap(centreOf("RateUs/Canvas/Panel/Later"));  // the bonus level is reported as level 6, where the game asks for a rating
+    TapAt(centreOf("RateUs/Canvas/Panel/Later"));  // the bonus level is reported as level 6, where the game asks for a rating
     tapNext();
     EXPECT_EQ(storage().CoinStash(), before + total) << "next pays the level's reward and the bonus";
     expectNoUnexpectedErrors();
@@ -521,7 +492,7 @@ TEST_P(ThrowModeScenarioTest, ATapThrowsOneBall) {
     RunFor(2);
     ASSERT_EQ(balls(), 0) << "nothing is thrown without a tap";
     const engine::Transform& cannon = level().BallShooter->Canon->GetTransform();
-    tap(GetParam().OnTheCannon ? screenPointOf(cannon) : engine::Vector2{100, 500});
+    TapAt(GetParam().OnTheCannon ? screenPointOf(cannon) : engine::Vector2{100, 500});
     RunFor(0.5);
     EXPECT_EQ(balls(), 1);
 }
@@ -538,7 +509,7 @@ TEST_F(MainSceneScenarioTest, TheAutoPlayerWinsTheFirstSixLevelsTheBonusLevelInc
     player.Touches = &Touches();
     player.Levels = 6;
     player.Progress = nullptr;
-    ASSERT_TRUE(runUntil([&] { return player.Done(); }, 600)) << "it plays on";
+    ASSERT_TRUE(RunUntil([&] { return player.Done(); }, 600)) << "it plays on";
     EXPECT_TRUE(player.Succeeded());
     EXPECT_EQ(storage().CurrentLevel(), 7);
     expectNoUnexpectedErrors();

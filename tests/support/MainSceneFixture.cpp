@@ -42,9 +42,11 @@ void MainSceneFixture::TapAt(engine::Vector2 at) {
     Step();
 }
 
-void MainSceneFixture::PressKey(engine::KeyCode key) {
+void MainSceneFixture::PressKey(engine::KeyCode key, bool shifted) {
+    if (shifted) Touches().KeyDown(engine::KeyCode::LeftShift);
     Touches().Key(key);
     Step();
+    if (shifted) Touches().KeyUp(engine::KeyCode::LeftShift);
     Step();
 }
 
@@ -70,11 +72,6 @@ engine::GameObject& MainSceneFixture::Object(std::string_view path) {
     return *found;
 }
 
-void MainSceneFixture::Tap(std::string_view path) {
-    Touches().Down(app::ScreenCentre(Object(path)));
-    Step();
-    Touches().Up();
-    Step();
-}
+void MainSceneFixture::Tap(std::string_view path) { TapAt(app::ScreenCentre(Object(path))); }
 
 }  // namespace test

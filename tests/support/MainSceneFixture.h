@@ -25,8 +25,9 @@ protected:
     engine::ScriptedInput& Touches() { return *Host()->Scripted(); }
     /// A finger goes down at `at` (screen pixels) for a frame and comes up for another.
     void TapAt(engine::Vector2 at);
-    /// A key goes down for a frame and comes up for another (the developer shortcuts).
-    void PressKey(engine::KeyCode key);
+    /// A key goes down for a frame and comes up for another (the developer shortcuts), with Left Shift held
+    /// through it when `shifted`.
+    void PressKey(engine::KeyCode key, bool shifted = false);
     /// Writes the last frame as <name>.png when screenshots were asked for; else nothing.
     void Shot(std::string_view name);
 
